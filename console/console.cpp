@@ -1,0 +1,117 @@
+// The console's own state: video memory, the keystroke queue and the
+// cursor, and the dispatch of everything else to the installed driver.
+#include "console/console.h"
+
+#include "console/driver.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Stands in until a real driver is installed: there is no keyboard, so a
+// wait for a key could never end; say so instead of hanging.
+class NoDriver final : public vantorel::ConsoleDriver {
+  public:
+    std::uint8_t video_mode() override { return CON_MODE_COLOUR; }
+    void await_input() override {
+        std::fputs("vantorel: waiting for a key, but no console driver is installed\n", stderr);
+        std::abort();
+    }
+    std::uint8_t hundredths() override { return 0; }
+    void tone(std::uint16_t, std::uint16_t) override {}
+};
+
+NoDriver no_driver;
+vantorel::ConsoleDriver *driver = &no_driver;
+
+constexpr std::array<Cell, CON_CELLS> blank_screen() {
+    std::array<Cell, CON_CELLS> cells{};
+    for (Cell &cell : cells) cell = Cell{' ', 0x07};
+    return cells;
+}
+
+std::array<Cell, CON_CELLS> video_memory = blank_screen();
+
+// Keystroke ring: head is the next key to read, count the keys waiting.
+std::array<PcKey, CON_KEY_QUEUE_SIZE> key_queue;
+int key_head = 0;
+int key_count = 0;
+
+std::uint16_t cursor_shape = CON_CURSOR_DEFAULT;
+std::int16_t cursor_x = 1;
+std::int16_t cursor_y = 1;
+
+} // namespace
+
+namespace vantorel {
+
+void con_install_driver(ConsoleDriver *new_driver) {
+    driver = new_driver ? new_driver : &no_driver;
+}
+
+} // namespace vantorel
+
+std::uint8_t con_video_mode() { return driver->video_mode(); }
+
+Cell *con_video(std::uint16_t segment) {
+    if (segment == CON_SEGMENT_COLOUR || segment == CON_SEGMENT_MONO) return video_memory.data();
+    return nullptr;
+}
+
+std::uint16_t con_cursor_shape() { return cursor_shape; }
+
+void con_set_cursor_shape(std::uint16_t shape) {
+    cursor_shape = shape;
+    driver->cursor_changed();
+}
+
+void con_cursor_position(std::int16_t *x, std::int16_t *y) {
+    *x = cursor_x;
+    *y = cursor_y;
+}
+
+void con_set_cursor_position(std::int16_t x, std::int16_t y) {
+    if (x < 1 || x > CON_COLUMNS || y < 1 || y > CON_ROWS) return;
+    cursor_x = x;
+    cursor_y = y;
+    driver->cursor_changed();
+}
+
+bool con_key_check(PcKey *key) {
+    if (key_count == 0) driver->await_input();
+    if (key_count == 0) return false;
+    *key = key_queue[key_head];
+    return true;
+}
+
+PcKey con_key_read() {
+    while (key_count == 0) driver->await_input();
+    PcKey key = key_queue[key_head];
+    key_head = (key_head + 1) % CON_KEY_QUEUE_SIZE;
+    --key_count;
+    return key;
+}
+
+bool con_key_push(PcKey key) {
+    if (key_count == CON_KEY_QUEUE_SIZE) return false;
+    key_queue[(key_head + key_count) % CON_KEY_QUEUE_SIZE] = key;
+    ++key_count;
+    return true;
+}
+
+int con_keys_waiting() { return key_count; }
+
+std::uint8_t con_hundredths() { return driver->hundredths(); }
+
+void con_tone(std::uint16_t hz, std::uint16_t ms) { driver->tone(hz, ms); }
+
+void con_reset() {
+    video_memory = blank_screen();
+    key_head = 0;
+    key_count = 0;
+    cursor_shape = CON_CURSOR_DEFAULT;
+    cursor_x = 1;
+    cursor_y = 1;
+}

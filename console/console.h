@@ -1,0 +1,80 @@
+// The emulated PC console: the services the screen layer stands on.
+//
+// The text screen is one buffer of 25 rows of 80 cells, character byte then
+// attribute byte, shared by the colour segment B800h and the monochrome
+// segment B000h. The keyboard is a queue of keystrokes (ASCII code and scan
+// code, as the PC BIOS reports them). Cursor shape and position, the time of
+// day and the speaker complete the set. All of it is plain state in this
+// layer; a driver (driver.h) decides what the screen becomes and where keys
+// and time come from.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int CON_COLUMNS = 80;
+inline constexpr int CON_ROWS = 25;
+inline constexpr int CON_CELLS = CON_COLUMNS * CON_ROWS;
+
+inline constexpr std::uint16_t CON_SEGMENT_COLOUR = 0xB800; // text screen in colour modes
+inline constexpr std::uint16_t CON_SEGMENT_MONO = 0xB000;   // text screen in video mode 7
+inline constexpr std::uint8_t CON_MODE_MONO = 7;            // the BIOS video mode of a mono display
+inline constexpr std::uint8_t CON_MODE_COLOUR = 3;          // 80x25 colour text
+inline constexpr std::uint16_t CON_CURSOR_HIDDEN = 0x2000;  // start line 20h: no cursor drawn
+inline constexpr std::uint16_t CON_CURSOR_DEFAULT = 0x0607; // the usual underline of colour modes
+
+// One screen cell as the PC stores it.
+struct Cell {
+    std::uint8_t ch;   // code page 437 character
+    std::uint8_t attr; // bits 0-3 foreground, 4-6 background, 7 blink
+};
+static_assert(sizeof(Cell) == 2, "a cell is two bytes, as in PC video memory");
+
+// One keystroke as the BIOS queues it. Ctrl+Break queues 0/0.
+struct PcKey {
+    std::uint8_t ascii;
+    std::uint8_t scan;
+};
+
+// The current video mode, as BIOS video function 0Fh reports it.
+std::uint8_t con_video_mode();
+
+// The 2,000 cells behind a text screen segment (B800h or B000h), row by row.
+// Any other segment has no screen behind it: nullptr.
+Cell *con_video(std::uint16_t segment);
+
+// Cursor shape: high byte start scan line, low byte end line; 2000h hides it.
+std::uint16_t con_cursor_shape();
+void con_set_cursor_shape(std::uint16_t shape);
+
+// Cursor position, 1-based. A position off the 80x25 screen is ignored.
+void con_cursor_position(std::int16_t *x, std::int16_t *y);
+void con_set_cursor_position(std::int16_t x, std::int16_t y);
+
+// Keyboard check (BIOS 16h/01h): true and the next keystroke in *key, which
+// stays queued; false when none is waiting. An empty check first lets the
+// driver show the screen and wait a little for input (see driver.h).
+bool con_key_check(PcKey *key);
+
+// Keyboard read (BIOS 16h/00h): takes the next keystroke out of the queue,
+// waiting for one if the queue is empty.
+PcKey con_key_read();
+
+// Drivers put keystrokes into the queue. The queue holds CON_KEY_QUEUE_SIZE
+// keys, like the BIOS buffer it stands for; a key that finds it full is
+// dropped and false returned.
+inline constexpr int CON_KEY_QUEUE_SIZE = 32;
+bool con_key_push(PcKey key);
+
+// Number of keystrokes waiting.
+int con_keys_waiting();
+
+// The hundredths of a second of the time of day (DOS 21h/2Ch), 0 to 99.
+std::uint8_t con_hundredths();
+
+// Sounds a tone of the given frequency for ms milliseconds and holds the
+// caller that long.
+void con_tone(std::uint16_t hz, std::uint16_t ms);
+
+// Back to the state at power-on: blanks in attribute 07, empty key queue,
+// cursor at (1, 1) with the default shape. Test fixtures call it.
+void con_reset();

@@ -1,0 +1,49 @@
+// PC keyboard scan codes: what the BIOS reports beside the ASCII code of a
+// keystroke. Drivers use them to build the keystrokes they queue.
+#pragma once
+
+#include <cstdint>
+
+// Scan codes of the keys that have no ASCII code (ASCII 0 is queued with
+// them), as the BIOS reports them.
+inline constexpr std::uint8_t SCAN_F1 = 0x3B; // F1 to F10 are 3Bh to 44h
+inline constexpr std::uint8_t SCAN_F10 = 0x44;
+inline constexpr std::uint8_t SCAN_HOME = 0x47;
+inline constexpr std::uint8_t SCAN_UP = 0x48;
+inline constexpr std::uint8_t SCAN_PAGE_UP = 0x49;
+inline constexpr std::uint8_t SCAN_LEFT = 0x4B;
+inline constexpr std::uint8_t SCAN_RIGHT = 0x4D;
+inline constexpr std::uint8_t SCAN_END = 0x4F;
+inline constexpr std::uint8_t SCAN_DOWN = 0x50;
+inline constexpr std::uint8_t SCAN_PAGE_DOWN = 0x51;
+inline constexpr std::uint8_t SCAN_INSERT = 0x52;
+inline constexpr std::uint8_t SCAN_DELETE = 0x53;
+inline constexpr std::uint8_t SCAN_SHIFT_F1 = 0x54; // Shift+F1 to F10: 54h to 5Dh
+inline constexpr std::uint8_t SCAN_CTRL_F1 = 0x5E;  // Ctrl+F1 to F10: 5Eh to 67h
+inline constexpr std::uint8_t SCAN_ALT_F1 = 0x68;   // Alt+F1 to F10: 68h to 71h
+inline constexpr std::uint8_t SCAN_CTRL_LEFT = 0x73;
+inline constexpr std::uint8_t SCAN_CTRL_RIGHT = 0x74;
+inline constexpr std::uint8_t SCAN_CTRL_END = 0x75;
+inline constexpr std::uint8_t SCAN_CTRL_PAGE_DOWN = 0x76;
+inline constexpr std::uint8_t SCAN_CTRL_HOME = 0x77;
+inline constexpr std::uint8_t SCAN_CTRL_PAGE_UP = 0x84;
+inline constexpr std::uint8_t SCAN_F11 = 0x85;
+inline constexpr std::uint8_t SCAN_F12 = 0x86;
+
+// Scan codes of keys that do have an ASCII code.
+inline constexpr std::uint8_t SCAN_ESC = 0x01;
+inline constexpr std::uint8_t SCAN_BACKSPACE = 0x0E;
+inline constexpr std::uint8_t SCAN_TAB = 0x0F;
+inline constexpr std::uint8_t SCAN_ENTER = 0x1C;
+inline constexpr std::uint8_t SCAN_SPACE = 0x39;
+
+// The scan code of the key of a US keyboard that types this ASCII code
+// (shifted or with Ctrl where it needs them): 'a' and 'A' and Ctrl+A (01h)
+// all give 1Eh, Enter 1Ch, Esc 01h. Codes no key types (128 and above, as
+// typed with Alt and the keypad) give 0.
+std::uint8_t pc_scan_for_ascii(std::uint8_t ascii);
+
+// The keystroke a US keyboard queues for an ASCII code: the code with the
+// scan code of its key.
+struct PcKey;
+PcKey pc_key_for_ascii(std::uint8_t ascii);

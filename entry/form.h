@@ -1,0 +1,24 @@
+// Forms: numbered fields shown together and edited one at a time. A form is
+// a loop in the screen's own code: form_field for fields 1 to N, then
+// form_next(N, 0), while form_next gives 1.
+#pragma once
+
+#include <cstdint>
+
+// The number of the field being edited, 1 to N; 0 before the form has been
+// painted. The screen sets it to 0 before its loop; form_next moves it.
+extern std::uint16_t form_active;
+
+// One field of a form: label at (x, y) in clr_label, the field right after
+// it. With form_active 0 it paints the label and shows the value; with
+// form_active equal to n it paints the label and edits the value
+// (fld_edit with format, options, value); otherwise it does nothing.
+void form_field(std::int16_t n, std::int16_t x, std::int16_t y, const char *label,
+                const char *format, const char *options, void *value);
+
+// Moves to the next field by the key that ended the edit (Enter and Down
+// forward, Up back, Ctrl+Home to 1, Ctrl+End to count) and gives 1 while
+// the form goes on, 0 once it has ended: Enter on field count, or Esc (or,
+// with flag nonzero, any other negative key). The first call after the
+// paint pass makes field 1 active and clears last_key.
+std::int16_t form_next(std::int16_t count, std::int16_t flag);

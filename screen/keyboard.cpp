@@ -1,0 +1,49 @@
+// Reading keys through the BIOS keyboard services, and the cursor shape
+// and speaker services around them.
+#include "screen/keyboard.h"
+
+#include "console/console.h"
+
+KeyCode last_key = 0;
+
+namespace {
+
+void (*idle_routine)() = nullptr;
+
+} // namespace
+
+KeyCode kbd_poll() {
+    last_key = 0;
+    PcKey key{};
+    for (;;) {
+        if (!con_key_check(&key)) return 0;
+        if (key.ascii != 0 || key.scan != 0) break;
+        con_key_read(); // the Ctrl+Break entry: no key, and nothing may wait behind it for ever
+    }
+    last_key = key.ascii != 0 ? static_cast<KeyCode>(key.ascii) : static_cast<KeyCode>(-key.scan);
+    return last_key;
+}
+
+KeyCode kbd_wait() {
+    while (kbd_poll() == 0)
+        if (idle_routine) idle_routine();
+    con_key_read();
+    return last_key;
+}
+
+void kbd_set_idle(void (*idle)()) { idle_routine = idle; }
+
+std::uint16_t cur_hide() {
+    const std::uint16_t shape = con_cursor_shape();
+    con_set_cursor_shape(CON_CURSOR_HIDDEN);
+    return shape;
+}
+
+void cur_restore(std::uint16_t shape) { con_set_cursor_shape(shape); }
+
+void beep() { con_tone(300, 150); }
+
+void kbd_reset() {
+    last_key = 0;
+    idle_routine = nullptr;
+}
