@@ -14,7 +14,8 @@ namespace {
 
 struct Item {
     PcKey key;
-    int idle_checks; // > 0: an idle item
+    int idle_checks;             // > 0: an idle item
+    std::function<void()> check; // set: a checkpoint
 };
 
 class HeadlessDriver final : public ConsoleDriver {
@@ -34,6 +35,14 @@ class HeadlessDriver final : public ConsoleDriver {
         ++empty;
         if (script.empty())
             throw ScriptExhausted("the program waits for a key, but the script is used up (" +
+                                  std::to_string(keys_given) + " keys were scripted)");
+        while (!script.empty() && script.front().check) {
+            const std::function<void()> check = std::move(script.front().check);
+            script.pop_front();
+            check();
+        }
+        if (script.empty())
+            throw ScriptExhausted("the program waits for a key after the last checkpoint (" +
                                   std::to_string(keys_given) + " keys were scripted)");
         Item &item = script.front();
         if (item.idle_checks > 0) {
@@ -62,8 +71,8 @@ class HeadlessDriver final : public ConsoleDriver {
 HeadlessDriver driver;
 
 void push_item(Item item) {
-    if (item.idle_checks == 0) ++driver.keys_given;
-    driver.script.push_back(item);
+    if (item.idle_checks == 0 && !item.check) ++driver.keys_given;
+    driver.script.push_back(std::move(item));
 }
 
 template <typename Format> std::string region(int x, int y, int w, int h, Format format) {
@@ -98,13 +107,13 @@ void stop() { con_install_driver(nullptr); }
 
 void set_video_mode(std::uint8_t mode) { driver.mode = mode; }
 
-void raw(std::uint8_t ascii, std::uint8_t scan) { push_item(Item{PcKey{ascii, scan}, 0}); }
+void raw(std::uint8_t ascii, std::uint8_t scan) { push_item(Item{PcKey{ascii, scan}, 0, {}}); }
 
 void key(int code) {
     if (code < 0)
         raw(0, static_cast<std::uint8_t>(-code));
     else
-        push_item(Item{pc_key_for_ascii(static_cast<std::uint8_t>(code)), 0});
+        push_item(Item{pc_key_for_ascii(static_cast<std::uint8_t>(code)), 0, {}});
 }
 
 void type(const char *text) {
@@ -112,8 +121,10 @@ void type(const char *text) {
 }
 
 void idle(int checks) {
-    if (checks > 0) push_item(Item{PcKey{0, 0}, checks});
+    if (checks > 0) push_item(Item{PcKey{0, 0}, checks, {}});
 }
+
+void checkpoint(std::function<void()> check) { push_item(Item{PcKey{0, 0}, 0, std::move(check)}); }
 
 void queue_now(std::uint8_t ascii, std::uint8_t scan) { con_key_push(PcKey{ascii, scan}); }
 

@@ -12,6 +12,7 @@
 #include "console/console.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ void key(int code);           // a key code: positive is an ASCII code typed on 
                               // negative is a key without ASCII code (minus its scan code)
 void type(const char *text);  // each byte of text as a key
 void idle(int checks);        // that many empty keyboard checks
+void checkpoint(std::function<void()> check); // runs check when the program gets here, waiting
+                                              // for the next key with the screen as it is then
 
 // Puts a keystroke straight into the queue, as if it had been typed before.
 void queue_now(std::uint8_t ascii, std::uint8_t scan);
