@@ -55,10 +55,10 @@ template <typename T> struct PilotFieldArray {
     constexpr PilotField<T> operator[](std::size_t i) const { return {offset + i * sizeof(T)}; }
 };
 
-inline constexpr PilotField<std::int8_t> pilot_status{0x002};   // 0 Active, 1 Captured, 2 Killed
-inline constexpr PilotField<std::int8_t> pilot_rank{0x003};     // 0 Flt. Cadet .. 5 General
-inline constexpr PilotField<std::int32_t> tour_score{0x004};    // Tour Of Duty score
-inline constexpr PilotField<std::uint16_t> experience{0x008};   // points; see experience_thresholds
+inline constexpr PilotField<std::int8_t> pilot_status{0x002}; // 0 Active, 1 Captured, 2 Killed
+inline constexpr PilotField<std::int8_t> pilot_rank{0x003};   // 0 Flt. Cadet .. 5 General
+inline constexpr PilotField<std::int32_t> tour_score{0x004};  // Tour Of Duty score
+inline constexpr PilotField<std::uint16_t> experience{0x008}; // points; see experience_thresholds
 
 // Medal flags: a byte that is not 0 means awarded.
 inline constexpr PilotField<std::uint8_t> medal_corellian_cross{0x00A};
@@ -74,14 +74,15 @@ inline constexpr PilotFieldArray<std::int8_t> proving_level{0x086, 4};  // by cr
 // Score and patch mark of mission 1-6 of a craft: four blocks, one a craft,
 // of which each uses its first six entries.
 constexpr PilotField<std::int32_t> historical_score(int craft, int mission) {
-    return {0x0A0 + 64 * static_cast<std::size_t>(craft) + 4 * static_cast<std::size_t>(mission - 1)};
+    return {0x0A0 + 64 * static_cast<std::size_t>(craft) +
+            4 * static_cast<std::size_t>(mission - 1)};
 }
 constexpr PilotField<std::uint8_t> historical_patch(int craft, int mission) {
     return {0x220 + 16 * static_cast<std::size_t>(craft) + static_cast<std::size_t>(mission - 1)};
 }
 
-inline constexpr PilotField<std::int8_t> tour_current{0x280};   // tour shown minus 1
-inline constexpr PilotField<std::int8_t> tour_operation{0x287}; // operation shown minus 1
+inline constexpr PilotField<std::int8_t> tour_current{0x280};           // tour shown minus 1
+inline constexpr PilotField<std::int8_t> tour_operation{0x287};         // operation shown minus 1
 inline constexpr PilotFieldArray<std::uint8_t> tour_state{0x2E0, 5};    // 3 complete, else 1
 inline constexpr PilotFieldArray<std::uint8_t> tour_op_index{0x2E8, 5}; // derived from ops done
 inline constexpr PilotFieldArray<std::int8_t> tour_ops_done{0x2F0, 5};  // operations completed

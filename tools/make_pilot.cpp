@@ -54,7 +54,9 @@ void sample_career(PilotRecord &r) {
     }
 }
 
-std::uint8_t pattern_byte(std::size_t offset) { return static_cast<std::uint8_t>(offset * 7 + 3); }
+std::uint8_t pattern_byte(std::size_t offset) {
+    return static_cast<std::uint8_t>(offset * 7 + 3);
+}
 
 [[noreturn]] void fail(const std::string &message) {
     std::fprintf(stderr, "make_pilot: %s\n", message.c_str());
@@ -86,13 +88,22 @@ void set_field(PilotRecord &r, const std::string &assignment) {
     std::vector<long> ix;
     const std::string name = parse_name(assignment.substr(0, equals), ix);
     const long v = std::strtol(assignment.c_str() + equals + 1, nullptr, 0);
-    auto need = [&](bool ok) { if (!ok) fail("bad index or name in " + assignment); };
+    auto need = [&](bool ok) {
+        if (!ok) fail("bad index or name in " + assignment);
+    };
 
-    struct Plain { const char *name; std::size_t offset; int width; };
+    struct Plain {
+        const char *name;
+        std::size_t offset;
+        int width;
+    };
     const Plain plain[] = {
-        {"pilot_status", pilot_status.offset, 1},   {"pilot_rank", pilot_rank.offset, 1},
-        {"tour_score", tour_score.offset, 4},       {"experience", experience.offset, 2},
-        {"tour_current", tour_current.offset, 1},   {"tour_operation", tour_operation.offset, 1},
+        {"pilot_status", pilot_status.offset, 1},
+        {"pilot_rank", pilot_rank.offset, 1},
+        {"tour_score", tour_score.offset, 4},
+        {"experience", experience.offset, 2},
+        {"tour_current", tour_current.offset, 1},
+        {"tour_operation", tour_operation.offset, 1},
         {"medal_corellian_cross", medal_corellian_cross.offset, 1},
         {"medal_mantooine_medallion", medal_mantooine_medallion.offset, 1},
         {"medal_star_of_alderaan", medal_star_of_alderaan.offset, 1},
@@ -104,25 +115,46 @@ void set_field(PilotRecord &r, const std::string &assignment) {
         if (name == p.name) {
             need(ix.empty());
             for (int i = 0; i < p.width; ++i)
-                r.bytes[p.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<unsigned long>(v) >> (8 * i));
+                r.bytes[p.offset + static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(static_cast<unsigned long>(v) >> (8 * i));
             return;
         }
-    if (name == "proving_score") { need(in_range(ix, 1, 0, 3)); proving_score[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::int32_t>(v)); }
-    else if (name == "proving_level") { need(in_range(ix, 1, 0, 3)); proving_level[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::int8_t>(v)); }
-    else if (name == "historical_score") { need(in_range(ix, 2, 0, 6) && ix[0] <= 3 && ix[1] >= 1); historical_score(static_cast<int>(ix[0]), static_cast<int>(ix[1])).set(r, static_cast<std::int32_t>(v)); }
-    else if (name == "historical_patch") { need(in_range(ix, 2, 0, 6) && ix[0] <= 3 && ix[1] >= 1); historical_patch(static_cast<int>(ix[0]), static_cast<int>(ix[1])).set(r, static_cast<std::uint8_t>(v)); }
-    else if (name == "tour_state") { need(in_range(ix, 1, 0, 4)); tour_state[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::uint8_t>(v)); }
-    else if (name == "tour_op_index") { need(in_range(ix, 1, 0, 4)); tour_op_index[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::uint8_t>(v)); }
-    else if (name == "tour_ops_done") { need(in_range(ix, 1, 0, 4)); tour_ops_done[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::int8_t>(v)); }
-    else if (name == "byte") { need(in_range(ix, 1, 0, PILOT_RECORD_SIZE - 1)); r.bytes[ix[0]] = static_cast<std::uint8_t>(v); }
-    else fail("no field named " + name);
+    if (name == "proving_score") {
+        need(in_range(ix, 1, 0, 3));
+        proving_score[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::int32_t>(v));
+    } else if (name == "proving_level") {
+        need(in_range(ix, 1, 0, 3));
+        proving_level[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::int8_t>(v));
+    } else if (name == "historical_score") {
+        need(in_range(ix, 2, 0, 6) && ix[0] <= 3 && ix[1] >= 1);
+        historical_score(static_cast<int>(ix[0]), static_cast<int>(ix[1]))
+            .set(r, static_cast<std::int32_t>(v));
+    } else if (name == "historical_patch") {
+        need(in_range(ix, 2, 0, 6) && ix[0] <= 3 && ix[1] >= 1);
+        historical_patch(static_cast<int>(ix[0]), static_cast<int>(ix[1]))
+            .set(r, static_cast<std::uint8_t>(v));
+    } else if (name == "tour_state") {
+        need(in_range(ix, 1, 0, 4));
+        tour_state[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::uint8_t>(v));
+    } else if (name == "tour_op_index") {
+        need(in_range(ix, 1, 0, 4));
+        tour_op_index[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::uint8_t>(v));
+    } else if (name == "tour_ops_done") {
+        need(in_range(ix, 1, 0, 4));
+        tour_ops_done[static_cast<std::size_t>(ix[0])].set(r, static_cast<std::int8_t>(v));
+    } else if (name == "byte") {
+        need(in_range(ix, 1, 0, PILOT_RECORD_SIZE - 1));
+        r.bytes[ix[0]] = static_cast<std::uint8_t>(v);
+    } else
+        fail("no field named " + name);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2 || argv[1][0] == '-') {
-        std::fputs("usage: make_pilot FILE [--blank] [--pattern] [--size N] [FIELD=VALUE ...]\n", stderr);
+        std::fputs("usage: make_pilot FILE [--blank] [--pattern] [--size N] [FIELD=VALUE ...]\n",
+                   stderr);
         return 2;
     }
     PilotRecord record{};
@@ -131,10 +163,14 @@ int main(int argc, char **argv) {
     std::vector<std::string> assignments;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--blank") blank = true;
-        else if (arg == "--pattern") pattern = true;
-        else if (arg == "--size" && i + 1 < argc) size = std::strtol(argv[++i], nullptr, 10);
-        else assignments.push_back(arg);
+        if (arg == "--blank")
+            blank = true;
+        else if (arg == "--pattern")
+            pattern = true;
+        else if (arg == "--size" && i + 1 < argc)
+            size = std::strtol(argv[++i], nullptr, 10);
+        else
+            assignments.push_back(arg);
     }
     if (size < 0 || size > 1 << 20) fail("size out of range");
     if (pattern)
@@ -146,7 +182,8 @@ int main(int argc, char **argv) {
     for (std::size_t i = 0; i < file.size(); ++i)
         file[i] = i < PILOT_RECORD_SIZE ? record.bytes[i] : (pattern ? pattern_byte(i) : 0);
     std::FILE *out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0)
+    if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
+        std::fclose(out) != 0)
         fail(std::string("cannot write ") + argv[1]);
     return 0;
 }

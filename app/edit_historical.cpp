@@ -1,0 +1,140 @@
+// Historical Combat: the 24 historical missions (six for each craft) in a
+// list of five visible rows with a highlight bar. Enter edits the barred
+// row in a two-field form; Esc, the only way out, writes all 24 back.
+#include "app/pilot_record.h"
+#include "app/screens.h"
+#include "app/window.h"
+#include "entry/form.h"
+#include "screen/keyboard.h"
+#include "screen/rect.h"
+#include "screen/screen.h"
+#include "text/strings.h"
+
+#include <cstdio>
+#include <cstring>
+
+using vantorel::AppWindow;
+
+namespace {
+
+constexpr int entries = 24;
+constexpr int visible = 5;
+constexpr int row_width = 34;
+constexpr std::int16_t list_x = 16;
+constexpr std::int16_t list_y = 17;
+
+struct Mission {
+    std::int32_t score;
+    std::uint8_t patch;
+    char row[row_width + 1];
+};
+
+const char *mark(std::uint8_t patch) {
+    return patch != 0 ? "Y" : "N";
+}
+
+// The score as it stands in its seven columns. A stored score too wide for
+// them shows as seven '*', so the row keeps its 34 columns.
+const char *score_text(char (&out)[8], std::int32_t score) {
+    if (score > 9999999 || score < -999999)
+        std::memcpy(out, "*******", 8);
+    else
+        std::snprintf(out, sizeof out, "%7ld", static_cast<long>(score));
+    return out;
+}
+
+void format_row(Mission &m, int k) {
+    char score[8];
+    std::snprintf(m.row, sizeof m.row, " %s     %1d     %s     %s   ", craft_names[k / 6],
+                  k % 6 + 1, score_text(score, m.score), mark(m.patch));
+}
+
+// After a row edit: the score and mark columns (from column 19) again.
+void refresh_row(Mission &m) {
+    char score[8], tail[row_width + 1];
+    std::snprintf(tail, sizeof tail, "%s     %s", score_text(score, m.score), mark(m.patch));
+    str_poke(m.row, tail, 19);
+}
+
+void show_row(const Mission &m, int line) {
+    scr_puts(list_x, static_cast<std::int16_t>(list_y + line), clr_label, m.row);
+}
+
+void bar(int line, std::uint8_t attr) {
+    scr_attr(list_x, static_cast<std::int16_t>(list_y + line), row_width, 1, attr);
+}
+
+// The two-field form on the bar's line: score, then patch mark.
+void edit_row(Mission &m, int line) {
+    std::int32_t score = m.score;
+    char patch[2] = {m.patch != 0 ? 'Y' : 'N', '\0'};
+    const auto y = static_cast<std::int16_t>(list_y + line);
+    form_active = 0;
+    do {
+        form_field(1, 34, y, "", "L7", "=0,9999999", &score);
+        form_field(2, 46, y, "", "Y", "", patch);
+    } while (form_next(2, 0));
+    if (last_key == KEY_ENTER) {
+        m.score = score;
+        m.patch = std::strcmp(patch, "Y") == 0 ? 1 : 0;
+    }
+}
+
+} // namespace
+
+void edit_historical() {
+    AppWindow window(15, 13, 36, 10, "Historical Combat");
+    if (!window.shown()) return;
+    scr_puts(16, 16, clr_a_title, " Ship    Mission    Score   Patch ");
+
+    Mission list[entries];
+    for (int k = 0; k < entries; ++k) {
+        list[k].score = historical_score(k / 6, k % 6 + 1).get(pilot);
+        list[k].patch = historical_patch(k / 6, k % 6 + 1).get(pilot);
+        format_row(list[k], k);
+    }
+    for (int line = 0; line < visible; ++line) show_row(list[line], line);
+
+    const std::uint16_t shape = cur_hide();
+    int i = 0, r = 0; // the barred entry, and the line it stands on
+    for (bool listing = true; listing;) {
+        bar(r, clr_field_edit);
+        switch (kbd_wait()) {
+        case KEY_DOWN:
+            if (i == entries - 1) break;
+            bar(r, clr_label);
+            if (r == visible - 1)
+                scr_scroll('U', list_x, list_y, row_width, visible);
+            else
+                ++r;
+            show_row(list[++i], r);
+            break;
+        case KEY_UP:
+            if (i == 0) break;
+            bar(r, clr_label);
+            if (r == 0)
+                scr_scroll('D', list_x, list_y, row_width, visible);
+            else
+                --r;
+            show_row(list[--i], r);
+            break;
+        case KEY_ENTER:
+            cur_restore(shape);
+            bar(r, clr_label);
+            edit_row(list[i], r);
+            refresh_row(list[i]);
+            show_row(list[i], r);
+            cur_hide();
+            break;
+        case KEY_ESC:
+            for (int k = 0; k < entries; ++k) {
+                historical_score(k / 6, k % 6 + 1).set(pilot, list[k].score);
+                historical_patch(k / 6, k % 6 + 1).set(pilot, list[k].patch);
+            }
+            listing = false;
+            break;
+        default: break;
+        }
+    }
+    cur_restore(shape);
+}
