@@ -76,8 +76,14 @@ bool open_regular(const char *path, std::FILE **file) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     *file = ::fdopen(fd, "r+b");
-    if (!*file) ::close(fd);
-    return *file != nullptr;
+    if (!*file) {
+        ::close(fd);
+        return false;
+    }
+    // The record goes out as one block; with no buffer, no bytes of a
+    // failed save can linger and reach the file later, at close.
+    std::setvbuf(*file, nullptr, _IONBF, 0);
+    return true;
 }
 
 } // namespace

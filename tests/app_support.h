@@ -1,0 +1,112 @@
+// Support for the editor's scenario tests: a fixture that runs the whole
+// editor on the headless console in a scratch directory, and helpers to
+// write pilot files there and read them back.
+#pragma once
+
+#include "app/editor.h"
+#include "app/pilot_file.h"
+#include "app/pilot_record.h"
+#include "console/headless.h"
+#include "screen/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vantorel::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A record whose every byte differs from its neighbours, so a test sees any
+// byte a save should not have touched.
+inline PilotRecord patterned_record() {
+    PilotRecord record{};
+    for (std::size_t i = 0; i < PILOT_RECORD_SIZE; ++i)
+        record.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return record;
+}
+
+inline Bytes bytes_of(const PilotRecord &record) {
+    return Bytes(record.bytes, record.bytes + PILOT_RECORD_SIZE);
+}
+
+class EditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::start();
+        kbd_reset();
+        file_calls = system_file_calls;
+        old_dir_ = std::filesystem::current_path();
+        char pattern[] = "/tmp/vantorel-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+    }
+
+    void TearDown() override {
+        file_calls = system_file_calls;
+        std::filesystem::current_path(old_dir_);
+        std::error_code ignored;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(dir_, ignored);
+        headless::stop();
+    }
+
+    static void write_file(const std::string &name, const Bytes &bytes) {
+        std::ofstream out(name, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static void write_pilot(const std::string &name, const PilotRecord &record) {
+        write_file(name, bytes_of(record));
+    }
+
+    static Bytes read_file(const std::string &name) {
+        std::ifstream in(name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Script items.
+    static void keys(std::initializer_list<int> codes) {
+        for (int code : codes) headless::key(code);
+    }
+    static void type(const char *text) { headless::type(text); }
+    static void at(std::function<void()> check) { headless::checkpoint(std::move(check)); }
+
+    // Types a pilot name and Enter in the name field.
+    static void open_pilot(const char *name) {
+        type(name);
+        keys({KEY_ENTER});
+    }
+
+    // Leaves the main menu and answers the save question.
+    static void leave_and_answer(char answer) { keys({KEY_ESC, answer}); }
+
+    // Runs the editor over the script; it must end normally, with status 1.
+    static void run_editor() {
+        try {
+            EXPECT_EQ(editor_main(), 1);
+        } catch (const headless::ScriptExhausted &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+
+    // The screen rectangle as text, or its attributes.
+    static std::string text(int x, int y, int w, int h) { return headless::text(x, y, w, h); }
+    static std::string attrs(int x, int y, int w, int h) { return headless::attrs(x, y, w, h); }
+
+    std::filesystem::path dir_;
+
+  private:
+    std::filesystem::path old_dir_;
+};
+
+} // namespace vantorel::testing
