@@ -9,7 +9,11 @@ GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Un
 
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DVANTOREL_WERROR=$(WERROR)
 
-.PHONY: all build run test test-fast test-asan clean
+PREFIX       ?= /usr/local
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all build run test test-fast test-asan fuzz screenshots install uninstall clean
 
 all: build
 
@@ -34,5 +38,23 @@ test-asan:
 
 test: test-fast test-asan
 
+# Runs every libFuzzer target for FUZZ_SECONDS seconds each (clang needed).
+fuzz:
+	@CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_TESTS=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Regenerates the pictures of the README from the program itself.
+screenshots: build
+	tools/screenshots.sh $(BUILD)
+
+# PREFIX and DESTDIR as usual: make install PREFIX=/usr DESTDIR=/tmp/pkg
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 0; }
+	xargs -d '\n' -I{} rm -f -- "$(DESTDIR){}" < $(BUILD)/install_manifest.txt
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
