@@ -29,6 +29,27 @@ inline constexpr std::uint8_t SCAN_CTRL_HOME = 0x77;
 inline constexpr std::uint8_t SCAN_CTRL_PAGE_UP = 0x84;
 inline constexpr std::uint8_t SCAN_F11 = 0x85;
 inline constexpr std::uint8_t SCAN_F12 = 0x86;
+inline constexpr std::uint8_t SCAN_SHIFT_F11 = 0x87; // Shift+F11, F12: 87h, 88h
+inline constexpr std::uint8_t SCAN_CTRL_F11 = 0x89;  // Ctrl+F11, F12: 89h, 8Ah
+inline constexpr std::uint8_t SCAN_ALT_F11 = 0x8B;   // Alt+F11, F12: 8Bh, 8Ch
+inline constexpr std::uint8_t SCAN_CTRL_UP = 0x8D;
+inline constexpr std::uint8_t SCAN_CTRL_DOWN = 0x91;
+inline constexpr std::uint8_t SCAN_CTRL_INSERT = 0x92;
+inline constexpr std::uint8_t SCAN_CTRL_DELETE = 0x93;
+inline constexpr std::uint8_t SCAN_CTRL_TAB = 0x94;
+inline constexpr std::uint8_t SCAN_ALT_HOME = 0x97;
+inline constexpr std::uint8_t SCAN_ALT_UP = 0x98;
+inline constexpr std::uint8_t SCAN_ALT_PAGE_UP = 0x99;
+inline constexpr std::uint8_t SCAN_ALT_LEFT = 0x9B;
+inline constexpr std::uint8_t SCAN_ALT_RIGHT = 0x9D;
+inline constexpr std::uint8_t SCAN_ALT_END = 0x9F;
+inline constexpr std::uint8_t SCAN_ALT_DOWN = 0xA0;
+inline constexpr std::uint8_t SCAN_ALT_PAGE_DOWN = 0xA1;
+inline constexpr std::uint8_t SCAN_ALT_INSERT = 0xA2;
+inline constexpr std::uint8_t SCAN_ALT_DELETE = 0xA3;
+inline constexpr std::uint8_t SCAN_ALT_TAB = 0xA5;
+inline constexpr std::uint8_t SCAN_ALT_1 = 0x78;  // Alt+1 to Alt+0, Alt+-, Alt+=: 78h to 83h
+inline constexpr std::uint8_t SCAN_CTRL_2 = 0x03; // Ctrl+2 (Ctrl+@): ASCII 0 with this scan code
 
 // Scan codes of keys that do have an ASCII code.
 inline constexpr std::uint8_t SCAN_ESC = 0x01;
@@ -36,6 +57,10 @@ inline constexpr std::uint8_t SCAN_BACKSPACE = 0x0E;
 inline constexpr std::uint8_t SCAN_TAB = 0x0F;
 inline constexpr std::uint8_t SCAN_ENTER = 0x1C;
 inline constexpr std::uint8_t SCAN_SPACE = 0x39;
+inline constexpr std::uint8_t SCAN_KEYPAD_STAR = 0x37;
+inline constexpr std::uint8_t SCAN_KEYPAD_MINUS = 0x4A;
+inline constexpr std::uint8_t SCAN_KEYPAD_5 = 0x4C;
+inline constexpr std::uint8_t SCAN_KEYPAD_PLUS = 0x4E;
 
 // The scan code of the key of a US keyboard that types this ASCII code
 // (shifted or with Ctrl where it needs them): 'a' and 'A' and Ctrl+A (01h)
@@ -47,3 +72,10 @@ std::uint8_t pc_scan_for_ascii(std::uint8_t ascii);
 // scan code of its key.
 struct PcKey;
 PcKey pc_key_for_ascii(std::uint8_t ascii);
+
+// The keystroke a US keyboard queues for Alt with the key that types this
+// ASCII code: ASCII 0 and the key's scan code (Alt+A 00h/1Eh), 78h-83h for
+// the digit row and - =, 00h/0Eh for Backspace (08h or 7Fh), 00h/1Ch for
+// Enter, 00h/A5h for Tab, Space unchanged (20h/39h). Codes without an Alt
+// form (other control codes, 128 and above) give 0/0.
+PcKey pc_alt_key_for_ascii(std::uint8_t ascii);

@@ -1,0 +1,61 @@
+// PC text attributes as terminal renditions. A colour display shows the
+// attribute's foreground (16 colours), background (8) and blink bit; a
+// monochrome display turns the same byte into intensity, underline, reverse
+// video and blink. This file maps one attribute to the rendition a terminal
+// should show, and writes the SGR parameters that change one rendition into
+// another. Pure: no terminal, no state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vantorel {
+
+// How much colour the terminal shows.
+enum class ColourDepth : std::uint8_t {
+    mono,      // no colours: a monochrome display's renditions
+    ansi16,    // the 8 ANSI colours and their 8 bright forms
+    truecolor, // 24-bit colour: the PC palette exactly
+};
+
+// One PC colour (0-15) on a terminal: its ANSI colour number (0-7, the
+// bright ones 8-15) and its red, green and blue.
+struct TermColour {
+    std::uint8_t ansi;
+    std::uint8_t r, g, b;
+};
+
+// The PC's 16 colours in attribute order. The PC counts blue as bit 0 and
+// red as bit 2, ANSI the other way round, so PC 1 (blue) is ANSI 4 and PC 4
+// (red) is ANSI 1; PC 6 is brown (AA5500), which ANSI calls yellow.
+extern const TermColour term_colours[16];
+
+// The rendition of one attribute. In colour depths fg and bg are PC colours
+// and the flags other than blink stay false; in mono fg and bg are 0 and the
+// flags carry the look.
+struct Rendition {
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool bold = false;
+    bool dim = false;
+    bool underline = false;
+    bool reverse = false;
+    bool blink = false;
+    bool hidden = false;
+
+    friend bool operator==(const Rendition &, const Rendition &) = default;
+};
+
+// The rendition of PC attribute attr at the given depth. Mono follows the
+// monochrome display: 07 normal, 0F bold, 70 reverse, 7F reverse bold, 08
+// dim, foreground 1 (01, 09) underlined, 00 invisible; bit 7 blinks in every
+// depth.
+Rendition rendition_for(std::uint8_t attr, ColourDepth depth);
+
+// Appends to out the SGR sequence (ESC [ ... m) that turns rendition from
+// into to at the given depth, naming only the fields that differ; nothing
+// when they are equal. With from == nullptr (the terminal's state is not
+// known) the sequence starts with a reset (0) and names every field to.
+void append_sgr(std::string &out, const Rendition *from, const Rendition &to, ColourDepth depth);
+
+} // namespace vantorel

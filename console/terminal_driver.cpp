@@ -1,0 +1,302 @@
+// The console on a real terminal: set-up and teardown, presenting frames,
+// reading keys and the wait between them.
+#include "console/terminal_driver.h"
+
+#include "console/terminal_signals.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace vantorel {
+namespace {
+
+// The terminal's modes for the program: bytes as they come, nothing
+// echoed or turned into signals (Ctrl+C and Ctrl+Z are keys, as on the
+// PC), no flow control, output passed through untouched.
+termios raw_modes(const termios &user) {
+    termios raw = user;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+std::int64_t esc_delay_from_env() {
+    const char *value = std::getenv("ESCDELAY");
+    if (!value || !*value) return 25'000;
+    char *end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end != '\0' || ms < 0) return 25'000;
+    return std::min(ms, 10'000L) * 1000;
+}
+
+// The terminal: /dev/tty, or standard input when that is one.
+int open_terminal() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && isatty(fd)) return fd;
+    if (fd >= 0) ::close(fd);
+    if (isatty(STDIN_FILENO)) return fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    return -1;
+}
+
+} // namespace
+
+TerminalDriver::~TerminalDriver() {
+    close();
+}
+
+bool TerminalDriver::open(std::string *error) {
+    if (fd_ >= 0) return true;
+    fd_ = open_terminal();
+    if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        *error = "no terminal: standard input is not a terminal and /dev/tty cannot be opened";
+        return false;
+    }
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    wake_read_ = wake[0];
+    wake_write_ = wake[1];
+
+    caps_ = terminal_caps(terminal_env_from_process());
+    renderer_ = TerminalRenderer(RendererOptions{caps_.depth, caps_.cursor_style, true});
+    clock_ = pc_clock_now();
+    esc_delay_us_ = esc_delay_from_env();
+    frame_.reserve(16 * 1024);
+
+    restore_ = "\x1b[0m";
+    if (caps_.cursor_style) restore_ += "\x1b[0 q";
+    restore_ += "\x1b[?25h\x1b[?7h";
+    if (caps_.xterm_meta) restore_ += "\x1b[?1036r";
+    restore_ += "\x1b[?1049l";
+    terminal_signals::arm(fd_, wake_write_, saved_, restore_.data(), restore_.size());
+    std::atexit([] { terminal_signals::restore_now(true); });
+    engage();
+    return true;
+}
+
+void TerminalDriver::engage() {
+    if (engaged_) return;
+    raw_ = raw_modes(saved_);
+    tcsetattr(fd_, TCSANOW, &raw_);
+    // Alternate screen, no autowrap (a glyph drawn too wide at the right
+    // edge must not push the screen up), and in xterm Alt as ESC.
+    std::string enter = "\x1b[?1049h\x1b[?7l";
+    if (caps_.xterm_meta) enter += "\x1b[?1036s\x1b[?1036h";
+    frame_ = enter;
+    engaged_ = true;
+    terminal_signals::set_engaged(true);
+    renderer_.invalidate();
+    notice_shown_ = false;
+    query_size();
+    write_frame();
+}
+
+void TerminalDriver::disengage(bool write_screen) {
+    if (!engaged_) return;
+    engaged_ = false;
+    terminal_signals::restore_now(write_screen);
+}
+
+void TerminalDriver::close() {
+    if (fd_ < 0) return;
+    if (engaged_) {
+        try {
+            present();
+        } catch (const TerminalGone &) {
+            // Nothing more to show; the modes still go back below.
+        }
+    }
+    disengage(true);
+    abandon();
+}
+
+void TerminalDriver::abandon() {
+    if (fd_ < 0) return;
+    disengage(false);
+    terminal_signals::disarm();
+    ::close(wake_read_);
+    ::close(wake_write_);
+    ::close(fd_);
+    fd_ = wake_read_ = wake_write_ = -1;
+}
+
+void TerminalDriver::gone() {
+    throw TerminalGone("the terminal has gone");
+}
+
+void TerminalDriver::query_size() {
+    winsize size{};
+    if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        columns_ = size.ws_col;
+        rows_ = size.ws_row;
+    } else {
+        columns_ = CON_COLUMNS;
+        rows_ = CON_ROWS;
+    }
+}
+
+void TerminalDriver::resume() {
+    // The user's modes may have changed while we were stopped.
+    engaged_ = false;
+    tcgetattr(fd_, &saved_);
+    terminal_signals::set_saved(saved_);
+    engage();
+}
+
+void TerminalDriver::present(std::string_view extra) {
+    if (terminal_signals::take_stopped()) resume();
+    if (!engaged_) return;
+    frame_.clear();
+    if (columns_ < CON_COLUMNS || rows_ < CON_ROWS) {
+        if (!notice_shown_) renderer_.render_too_small(columns_, rows_, frame_);
+        notice_shown_ = true;
+    } else {
+        Frame frame;
+        frame.cells = con_video(CON_SEGMENT_COLOUR);
+        con_cursor_position(&frame.cursor_x, &frame.cursor_y);
+        frame.cursor_shape = con_cursor_shape();
+        renderer_.render(frame, frame_);
+        notice_shown_ = false;
+    }
+    frame_ += extra;
+    write_frame();
+}
+
+// One write call for the whole frame, carried on after interruptions and
+// partial writes.
+void TerminalDriver::write_frame() {
+    terminal_signals::HoldStop hold;
+    const char *bytes = frame_.data();
+    std::size_t left = frame_.size();
+    while (left > 0) {
+        const ssize_t n = write(fd_, bytes, left);
+        if (n > 0) {
+            bytes += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{fd_, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else {
+            frame_.clear();
+            gone();
+        }
+    }
+    frame_.clear();
+}
+
+std::uint8_t TerminalDriver::video_mode() {
+    return caps_.depth == ColourDepth::mono ? CON_MODE_MONO : CON_MODE_COLOUR;
+}
+
+std::uint8_t TerminalDriver::hundredths() {
+    return clock_.hundredths(monotonic_us());
+}
+
+void TerminalDriver::tone(std::uint16_t, std::uint16_t ms) {
+    present("\a");
+    const std::int64_t end_us = monotonic_us() + std::int64_t{ms} * 1000;
+    for (std::int64_t now = monotonic_us(); now < end_us; now = monotonic_us()) {
+        const std::int64_t left = end_us - now;
+        timespec wait{static_cast<time_t>(left / 1'000'000),
+                      static_cast<long>(left % 1'000'000) * 1000};
+        nanosleep(&wait, nullptr);
+    }
+}
+
+void TerminalDriver::push(const DecodedKeys &keys) {
+    for (int i = 0; i < keys.count; ++i) con_key_push(keys.keys[i]);
+}
+
+// Decodes bytes read earlier while the key queue has room for what one
+// byte can give; true when a key came of it.
+bool TerminalDriver::decode_buffered() {
+    const int before = con_keys_waiting();
+    while (input_pos_ < input_end_ && con_keys_waiting() <= CON_KEY_QUEUE_SIZE - 2)
+        push(decoder_.feed(input_[input_pos_++]));
+    if (input_pos_ == input_end_) input_pos_ = input_end_ = 0;
+    return con_keys_waiting() > before;
+}
+
+void TerminalDriver::read_terminal() {
+    const ssize_t n = read(fd_, input_, sizeof input_);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) gone();
+    if (n < 0) return;
+    last_byte_us_ = monotonic_us();
+    input_pos_ = 0;
+    input_end_ = static_cast<std::size_t>(n);
+    last_input_size_ = std::min(input_end_, sizeof last_input_);
+    std::memcpy(last_input_, input_, last_input_size_);
+    decode_buffered();
+}
+
+void TerminalDriver::handle_wake() {
+    char why[64];
+    bool resized = false;
+    bool continued = false;
+    for (ssize_t n; (n = read(wake_read_, why, sizeof why)) > 0;) {
+        resized = resized || std::memchr(why, 'w', static_cast<std::size_t>(n));
+        continued = continued || std::memchr(why, 'c', static_cast<std::size_t>(n));
+    }
+    if (continued) {
+        if (terminal_signals::take_stopped()) {
+            resume();
+        } else {
+            tcsetattr(fd_, TCSANOW, &raw_);
+            renderer_.invalidate();
+            notice_shown_ = false;
+        }
+    }
+    if (resized) {
+        query_size();
+        renderer_.invalidate();
+        notice_shown_ = false;
+    }
+}
+
+void TerminalDriver::await_input() {
+    if (fd_ < 0) gone();
+    if (decode_buffered()) return;
+    present();
+
+    const std::int64_t now = monotonic_us();
+    std::int64_t deadline = clock_.next_tick(now);
+    const bool pending = decoder_.pending();
+    if (pending) deadline = std::min(deadline, last_byte_us_ + esc_delay_us_);
+    const int timeout_ms =
+        static_cast<int>(std::max<std::int64_t>(0, (deadline - now + 999) / 1000));
+
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready < 0 && errno != EINTR) gone();
+    if (fds[1].revents & POLLIN) handle_wake();
+    if (fds[0].revents & POLLIN) {
+        read_terminal();
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        gone();
+    }
+    if (decoder_.pending() && monotonic_us() >= last_byte_us_ + esc_delay_us_)
+        push(decoder_.expire());
+}
+
+} // namespace vantorel

@@ -1,0 +1,98 @@
+// The terminal driver: the emulated PC console on a real terminal. It shows
+// the 80x25 screen on the alternate screen of /dev/tty (or standard input
+// when that is the terminal), reads the terminal in raw mode and decodes
+// what it sends into PC keystrokes, keeps the PC's 18.2 Hz clock, and
+// sounds tones with the bell. While the program waits it sleeps in poll()
+// until input, the next clock tick, the end of the Esc delay or a signal.
+//
+// The terminal is put back as it was by close(), by the destructor, at
+// exit, and from the handlers of the signals that end or stop the process.
+#pragma once
+
+#include "console/driver.h"
+#include "console/terminal_caps.h"
+#include "console/terminal_clock.h"
+#include "console/terminal_input.h"
+#include "console/terminal_output.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+namespace vantorel {
+
+// Thrown out of a wait when the terminal has gone (end of file or EIO: its
+// window was closed). Nothing more can be shown or read; catch it at the
+// top, abandon() the driver and end.
+struct TerminalGone : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class TerminalDriver final : public ConsoleDriver {
+  public:
+    TerminalDriver() = default;
+    ~TerminalDriver() override;
+    TerminalDriver(const TerminalDriver &) = delete;
+    TerminalDriver &operator=(const TerminalDriver &) = delete;
+
+    // Finds the terminal and sets it up: raw mode, the alternate screen,
+    // the signal handlers. Returns false with a one-line reason in *error
+    // when there is no terminal (then nothing was written or left open).
+    bool open(std::string *error);
+
+    // Shows the last frame and gives the terminal back as it was. Safe to
+    // call twice, and without open().
+    void close();
+
+    // Gives the terminal its modes back without writing to it, for a
+    // terminal that has gone.
+    void abandon();
+
+    std::uint8_t video_mode() override;
+    void await_input() override;
+    std::uint8_t hundredths() override;
+    void tone(std::uint16_t hz, std::uint16_t ms) override;
+
+    // The bytes of the latest read from the terminal, as they came.
+    std::string_view last_input() const { return {last_input_, last_input_size_}; }
+
+  private:
+    void engage();
+    void disengage(bool write_screen);
+    void resume();
+    void present(std::string_view extra = {});
+    void write_frame();
+    void handle_wake();
+    void read_terminal();
+    bool decode_buffered();
+    void push(const DecodedKeys &keys);
+    void query_size();
+    [[noreturn]] void gone();
+
+    int fd_ = -1;
+    int wake_read_ = -1;
+    int wake_write_ = -1;
+    bool engaged_ = false;
+    termios saved_{};
+    termios raw_{};
+    TerminalCaps caps_{};
+    TerminalRenderer renderer_{RendererOptions{}};
+    PcClock clock_{0, 0};
+    KeyDecoder decoder_;
+    std::string frame_;
+    std::string restore_;
+    int columns_ = CON_COLUMNS;
+    int rows_ = CON_ROWS;
+    bool notice_shown_ = false;
+    std::int64_t esc_delay_us_ = 25'000;
+    std::int64_t last_byte_us_ = 0;
+    unsigned char input_[1024] = {};
+    std::size_t input_pos_ = 0;
+    std::size_t input_end_ = 0;
+    char last_input_[64] = {};
+    std::size_t last_input_size_ = 0;
+};
+
+} // namespace vantorel

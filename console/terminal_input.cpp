@@ -1,0 +1,436 @@
+// Terminal bytes to PC keystrokes: a small state machine over ECMA-48's
+// sequence grammar, and tables that name the keys.
+#include "console/terminal_input.h"
+
+#include "console/cp437.h"
+#include "console/pc_keys.h"
+
+namespace vantorel {
+namespace {
+
+constexpr std::uint8_t ESC = 0x1B;
+constexpr std::uint32_t PARAM_LIMIT = 0x10FFFF; // the largest code point CSI u may carry
+
+// Keys without ASCII codes, by their scan codes with no modifier, Shift,
+// Ctrl and Alt held (xterm's modifier parameter picks the column).
+struct ExtendedKey {
+    std::uint8_t plain, shift, ctrl, alt;
+};
+
+enum Named : std::uint8_t {
+    UP,
+    DOWN,
+    RIGHT,
+    LEFT,
+    HOME,
+    END,
+    INSERT,
+    DEL,
+    PGUP,
+    PGDN,
+    BACKTAB,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    NAMED_COUNT
+};
+
+constexpr ExtendedKey extended_keys[NAMED_COUNT] = {
+    {SCAN_UP, SCAN_UP, SCAN_CTRL_UP, SCAN_ALT_UP},
+    {SCAN_DOWN, SCAN_DOWN, SCAN_CTRL_DOWN, SCAN_ALT_DOWN},
+    {SCAN_RIGHT, SCAN_RIGHT, SCAN_CTRL_RIGHT, SCAN_ALT_RIGHT},
+    {SCAN_LEFT, SCAN_LEFT, SCAN_CTRL_LEFT, SCAN_ALT_LEFT},
+    {SCAN_HOME, SCAN_HOME, SCAN_CTRL_HOME, SCAN_ALT_HOME},
+    {SCAN_END, SCAN_END, SCAN_CTRL_END, SCAN_ALT_END},
+    {SCAN_INSERT, SCAN_INSERT, SCAN_CTRL_INSERT, SCAN_ALT_INSERT},
+    {SCAN_DELETE, SCAN_DELETE, SCAN_CTRL_DELETE, SCAN_ALT_DELETE},
+    {SCAN_PAGE_UP, SCAN_PAGE_UP, SCAN_CTRL_PAGE_UP, SCAN_ALT_PAGE_UP},
+    {SCAN_PAGE_DOWN, SCAN_PAGE_DOWN, SCAN_CTRL_PAGE_DOWN, SCAN_ALT_PAGE_DOWN},
+    {SCAN_TAB, SCAN_TAB, SCAN_CTRL_TAB, SCAN_ALT_TAB},
+    {0x3B, 0x54, 0x5E, 0x68},
+    {0x3C, 0x55, 0x5F, 0x69},
+    {0x3D, 0x56, 0x60, 0x6A},
+    {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C},
+    {0x40, 0x59, 0x63, 0x6D},
+    {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70},
+    {0x44, 0x5D, 0x67, 0x71},
+    {SCAN_F11, SCAN_SHIFT_F11, SCAN_CTRL_F11, SCAN_ALT_F11},
+    {SCAN_F12, SCAN_SHIFT_F11 + 1, SCAN_CTRL_F11 + 1, SCAN_ALT_F11 + 1},
+};
+
+// Modifier bits as xterm counts them (its parameter is these plus 1).
+constexpr std::uint32_t MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4, MOD_META = 8;
+
+// The sequences that name keys. Columns: introducer ('[' for CSI, 'O' for
+// SS3), final byte, the number before the first ';' (0: none or 1), the
+// key, the modifiers the form itself implies. An entry with key NAMED_COUNT
+// is a keypad character: ascii and scan give the keystroke.
+struct Sequence {
+    char introducer;
+    char final;
+    std::uint8_t number;
+    std::uint8_t key;
+    std::uint32_t implied;
+    std::uint8_t ascii = 0;
+    std::uint8_t scan = 0;
+};
+
+constexpr std::uint8_t KEYPAD = NAMED_COUNT;
+
+constexpr Sequence sequences[] = {
+    // xterm, VT100 cursor keys; SS3 in application mode, CSI 1;m X with modifiers.
+    {'[', 'A', 0, UP, 0},
+    {'[', 'B', 0, DOWN, 0},
+    {'[', 'C', 0, RIGHT, 0},
+    {'[', 'D', 0, LEFT, 0},
+    {'[', 'H', 0, HOME, 0},
+    {'[', 'F', 0, END, 0},
+    {'O', 'A', 0, UP, 0},
+    {'O', 'B', 0, DOWN, 0},
+    {'O', 'C', 0, RIGHT, 0},
+    {'O', 'D', 0, LEFT, 0},
+    {'O', 'H', 0, HOME, 0},
+    {'O', 'F', 0, END, 0},
+    {'[', 'Z', 0, BACKTAB, MOD_SHIFT},
+    // rxvt: Shift+arrows as CSI a-d, Ctrl+arrows as SS3 a-d.
+    {'[', 'a', 0, UP, MOD_SHIFT},
+    {'[', 'b', 0, DOWN, MOD_SHIFT},
+    {'[', 'c', 0, RIGHT, MOD_SHIFT},
+    {'[', 'd', 0, LEFT, MOD_SHIFT},
+    {'O', 'a', 0, UP, MOD_CTRL},
+    {'O', 'b', 0, DOWN, MOD_CTRL},
+    {'O', 'c', 0, RIGHT, MOD_CTRL},
+    {'O', 'd', 0, LEFT, MOD_CTRL},
+    // F1-F4: SS3 P-S (xterm), CSI 1;m P-S with modifiers.
+    {'O', 'P', 0, F1, 0},
+    {'O', 'Q', 0, F2, 0},
+    {'O', 'R', 0, F3, 0},
+    {'O', 'S', 0, F4, 0},
+    {'[', 'P', 0, F1, 0},
+    {'[', 'Q', 0, F2, 0},
+    {'[', 'R', 0, F3, 0},
+    {'[', 'S', 0, F4, 0},
+    // VT220 editing keys (1~ Find as Home, 4~ Select as End), rxvt's 7~ 8~.
+    {'[', '~', 1, HOME, 0},
+    {'[', '~', 2, INSERT, 0},
+    {'[', '~', 3, DEL, 0},
+    {'[', '~', 4, END, 0},
+    {'[', '~', 5, PGUP, 0},
+    {'[', '~', 6, PGDN, 0},
+    {'[', '~', 7, HOME, 0},
+    {'[', '~', 8, END, 0},
+    // VT220 and rxvt function keys.
+    {'[', '~', 11, F1, 0},
+    {'[', '~', 12, F2, 0},
+    {'[', '~', 13, F3, 0},
+    {'[', '~', 14, F4, 0},
+    {'[', '~', 15, F5, 0},
+    {'[', '~', 17, F6, 0},
+    {'[', '~', 18, F7, 0},
+    {'[', '~', 19, F8, 0},
+    {'[', '~', 20, F9, 0},
+    {'[', '~', 21, F10, 0},
+    {'[', '~', 23, F11, 0},
+    {'[', '~', 24, F12, 0},
+    // The application keypad.
+    {'O', 'M', 0, KEYPAD, 0, 0x0D, SCAN_ENTER},
+    {'O', 'j', 0, KEYPAD, 0, '*', SCAN_KEYPAD_STAR},
+    {'O', 'k', 0, KEYPAD, 0, '+', SCAN_KEYPAD_PLUS},
+    {'O', 'm', 0, KEYPAD, 0, '-', SCAN_KEYPAD_MINUS},
+    {'O', 'n', 0, KEYPAD, 0, '.', SCAN_DELETE},
+    {'O', 'o', 0, KEYPAD, 0, '/', 0x35},
+    {'O', 'X', 0, KEYPAD, 0, '=', 0x0D},
+    {'O', 'p', 0, KEYPAD, 0, '0', SCAN_INSERT},
+    {'O', 'q', 0, KEYPAD, 0, '1', SCAN_END},
+    {'O', 'r', 0, KEYPAD, 0, '2', SCAN_DOWN},
+    {'O', 's', 0, KEYPAD, 0, '3', SCAN_PAGE_DOWN},
+    {'O', 't', 0, KEYPAD, 0, '4', SCAN_LEFT},
+    {'O', 'u', 0, KEYPAD, 0, '5', SCAN_KEYPAD_5},
+    {'O', 'v', 0, KEYPAD, 0, '6', SCAN_RIGHT},
+    {'O', 'w', 0, KEYPAD, 0, '7', SCAN_HOME},
+    {'O', 'x', 0, KEYPAD, 0, '8', SCAN_UP},
+    {'O', 'y', 0, KEYPAD, 0, '9', SCAN_PAGE_UP},
+};
+
+// The Linux console's F1-F5: CSI [ A to CSI [ E.
+constexpr std::uint8_t linux_fkeys[] = {F1, F2, F3, F4, F5};
+
+void add(DecodedKeys &out, PcKey key) {
+    if ((key.ascii == 0 && key.scan == 0) || out.count == 2) return;
+    out.keys[out.count++] = key;
+}
+
+PcKey extended(std::uint8_t named, std::uint32_t mods) {
+    const ExtendedKey &k = extended_keys[named];
+    if (mods & MOD_CTRL) return PcKey{0, k.ctrl};
+    if (mods & (MOD_ALT | MOD_META)) return PcKey{0, k.alt};
+    if (mods & MOD_SHIFT) return PcKey{0, k.shift};
+    return PcKey{0, k.plain};
+}
+
+// The keystroke for one byte of plain input (below 80h).
+PcKey ascii_key(std::uint8_t byte) {
+    if (byte == 0x00) return PcKey{0, SCAN_CTRL_2};
+    if (byte == 0x7F || byte == 0x08) return PcKey{0x08, SCAN_BACKSPACE};
+    return pc_key_for_ascii(byte);
+}
+
+// A character typed as a code point (UTF-8 or CSI u): its code page 437
+// form, with no scan code for those beyond ASCII, as Alt+keypad typing gives.
+PcKey character_key(char32_t c) {
+    if (c < 0x80) return ascii_key(static_cast<std::uint8_t>(c));
+    const int code = unicode_to_cp437(c);
+    if (code <= 0) return PcKey{0, 0};
+    return PcKey{static_cast<std::uint8_t>(code), 0};
+}
+
+// CSI code;mods u (fixterms, kitty) and CSI 27;mods;code ~ (xterm's
+// modifyOtherKeys): a character key with modifiers.
+PcKey modified_character(std::uint32_t code, std::uint32_t mods) {
+    if (code > PARAM_LIMIT) return PcKey{0, 0};
+    if (mods & (MOD_ALT | MOD_META)) return code < 0x80 ? pc_alt_key_for_ascii(code) : PcKey{0, 0};
+    if ((mods & MOD_CTRL) && code < 0x80) {
+        const std::uint32_t lower = code | 0x20;
+        if (lower >= 'a' && lower <= 'z') return ascii_key(static_cast<std::uint8_t>(lower & 0x1F));
+    }
+    if ((mods & MOD_SHIFT) && code == 0x09) return PcKey{0, SCAN_TAB};
+    return character_key(code);
+}
+
+} // namespace
+
+void KeyDecoder::reset() {
+    state_ = State::ground;
+    escaped_ = false;
+    alt_ = false;
+}
+
+DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
+    DecodedKeys out;
+    switch (state_) {
+    case State::ground: ground(byte, out); break;
+    case State::escape: escape(byte, out); break;
+    case State::csi: csi(byte, out); break;
+    case State::ss3: ss3(byte, out); break;
+    case State::linux_fkey: {
+        const bool alt = alt_;
+        reset();
+        if (byte >= 'A' && byte <= 'E')
+            add(out, extended(linux_fkeys[byte - 'A'], alt ? MOD_ALT : 0));
+        break;
+    }
+    case State::string: string(byte, out); break;
+    case State::utf8: utf8(byte, out); break;
+    }
+    return out;
+}
+
+DecodedKeys KeyDecoder::expire() {
+    DecodedKeys out;
+    if (state_ == State::escape) {
+        add(out, pc_key_for_ascii(ESC));
+        if (escaped_) add(out, pc_key_for_ascii(ESC));
+    } else if ((state_ == State::csi || state_ == State::ss3 || state_ == State::string) &&
+               empty_) {
+        if (alt_) add(out, pc_key_for_ascii(ESC));
+        add(out, pc_alt_key_for_ascii(introducer_));
+    }
+    reset();
+    return out;
+}
+
+void KeyDecoder::ground(std::uint8_t byte, DecodedKeys &out) {
+    if (byte == ESC) {
+        state_ = State::escape;
+        escaped_ = false;
+    } else if (byte < 0x80) {
+        add(out, ascii_key(byte));
+    } else if (byte >= 0xC2 && byte <= 0xF4) {
+        state_ = State::utf8;
+        utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        utf8_min_ = byte >= 0xF0 ? 0x10000 : byte >= 0xE0 ? 0x800 : 0x80;
+        code_point_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+    }
+    // Other bytes from 80h up (stray continuations, C0/C1 leads, F5h-FFh)
+    // start nothing that is valid UTF-8: dropped.
+}
+
+void KeyDecoder::escape(std::uint8_t byte, DecodedKeys &out) {
+    if (byte == ESC) {
+        if (escaped_) add(out, pc_key_for_ascii(ESC));
+        escaped_ = true;
+        return;
+    }
+    alt_ = escaped_;
+    switch (byte) {
+    case '[': start_sequence(State::csi, byte); return;
+    case 'O': start_sequence(State::ss3, byte); return;
+    case ']':
+    case 'P':
+    case '_': start_sequence(State::string, byte); return;
+    default: break;
+    }
+    // ESC then a key: Alt with that key, or else Esc and the key on its own.
+    if (escaped_) add(out, pc_key_for_ascii(ESC));
+    reset();
+    const PcKey alt = byte < 0x80 ? pc_alt_key_for_ascii(byte) : PcKey{0, 0};
+    if (alt.ascii != 0 || alt.scan != 0) {
+        add(out, alt);
+        return;
+    }
+    add(out, pc_key_for_ascii(ESC));
+    ground(byte, out);
+}
+
+void KeyDecoder::start_sequence(State state, std::uint8_t introducer) {
+    state_ = state;
+    introducer_ = introducer;
+    empty_ = true;
+    junk_ = false;
+    sub_ = false;
+    string_escape_ = false;
+    nparams_ = 0;
+    value_ = 0;
+    has_value_ = false;
+}
+
+void KeyDecoder::csi(std::uint8_t byte, DecodedKeys &out) {
+    const bool first = empty_;
+    empty_ = false;
+    if (byte >= '0' && byte <= '9') {
+        if (sub_) return;
+        value_ = value_ * 10 + (byte - '0');
+        has_value_ = true;
+        if (value_ > PARAM_LIMIT) {
+            junk_ = true;
+            value_ = PARAM_LIMIT;
+        }
+    } else if (byte == ';') {
+        if (nparams_ == MAX_PARAMS)
+            junk_ = true;
+        else
+            params_[nparams_++] = value_;
+        value_ = 0;
+        has_value_ = false;
+        sub_ = false;
+    } else if (byte == ':') {
+        sub_ = true;
+    } else if (byte == '[' && first) {
+        state_ = State::linux_fkey;
+    } else if (byte >= 0x3C && byte <= 0x3F) {
+        junk_ = true; // private parameters: replies and mouse reports, not keys
+    } else if (byte == '$' && (has_value_ || nparams_ > 0)) {
+        finish('[', byte, out); // rxvt's Shift form, CSI n $
+    } else if (byte >= 0x20 && byte <= 0x2F) {
+        junk_ = true;
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+        finish('[', byte, out);
+    } else {
+        // A control byte or non-ASCII inside a sequence: the sequence is
+        // broken. Drop it and read the byte afresh.
+        reset();
+        ground(byte, out);
+    }
+}
+
+void KeyDecoder::ss3(std::uint8_t byte, DecodedKeys &out) {
+    // Some terminals put a modifier digit after SS3 (ESC O 5 A).
+    if (byte >= '0' && byte <= '9' && !has_value_) {
+        empty_ = false;
+        params_[0] = 1;
+        value_ = byte - '0';
+        has_value_ = true;
+        nparams_ = 1;
+        return;
+    }
+    empty_ = false;
+    if (byte >= 0x40 && byte <= 0x7E) {
+        finish('O', byte, out);
+        return;
+    }
+    reset();
+    ground(byte, out);
+}
+
+void KeyDecoder::string(std::uint8_t byte, DecodedKeys &out) {
+    empty_ = false;
+    // A string ends with BEL or ST (ESC \); another ESC starts afresh.
+    if (byte == 0x07 || (string_escape_ && byte == '\\')) {
+        reset();
+    } else if (string_escape_ && byte != ESC) {
+        reset();
+        state_ = State::escape;
+        escape(byte, out);
+    } else {
+        string_escape_ = byte == ESC;
+    }
+}
+
+void KeyDecoder::utf8(std::uint8_t byte, DecodedKeys &out) {
+    if ((byte & 0xC0) != 0x80) {
+        reset();
+        ground(byte, out);
+        return;
+    }
+    code_point_ = (code_point_ << 6) | (byte & 0x3F);
+    if (--utf8_left_ > 0) return;
+    reset();
+    const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
+    if (code_point_ < utf8_min_ || surrogate || code_point_ > 0x10FFFF) return;
+    add(out, character_key(code_point_));
+}
+
+void KeyDecoder::finish(char introducer, std::uint8_t final, DecodedKeys &out) {
+    const bool alt = alt_;
+    if (has_value_ || nparams_ > 0) {
+        if (nparams_ == MAX_PARAMS)
+            junk_ = true;
+        else
+            params_[nparams_++] = value_;
+    }
+    reset();
+    if (junk_) return;
+    const std::uint32_t number = nparams_ > 0 ? params_[0] : 0;
+    std::uint32_t mods = nparams_ > 1 && params_[1] > 0 ? params_[1] - 1 : 0;
+    if (alt) mods |= MOD_ALT;
+
+    if (introducer == '[' && final == 'u') {
+        if (nparams_ >= 1 && nparams_ <= 2) add(out, modified_character(number, mods));
+        return;
+    }
+    if (introducer == '[' && final == '~' && number == 27 && nparams_ == 3) {
+        add(out, modified_character(params_[2], mods));
+        return;
+    }
+    // rxvt marks modifiers with the final byte: ^ Ctrl, $ Shift, @ both.
+    if (introducer == '[' && (final == '^' || final == '$' || final == '@')) {
+        if (nparams_ != 1) return;
+        mods |= final == '^' ? MOD_CTRL : final == '$' ? MOD_SHIFT : MOD_CTRL | MOD_SHIFT;
+        final = '~';
+    }
+    if (nparams_ > 2) return;
+    const std::uint32_t lookup = final == '~' ? number : (number == 1 ? 0 : number);
+    for (const Sequence &s : sequences) {
+        if (s.introducer != introducer || s.final != static_cast<char>(final) || s.number != lookup)
+            continue;
+        if (s.key == KEYPAD)
+            add(out, PcKey{s.ascii, s.scan});
+        else
+            add(out, extended(s.key, mods | s.implied));
+        return;
+    }
+}
+
+} // namespace vantorel

@@ -1,0 +1,169 @@
+// Frames to terminal bytes, by difference with the frame shown before.
+#include "console/terminal_output.h"
+
+#include "console/cp437.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vantorel {
+namespace {
+
+constexpr const char *SYNC_BEGIN = "\x1b[?2026h";
+constexpr const char *SYNC_END = "\x1b[?2026l";
+constexpr const char *CLEAR = "\x1b[0m\x1b[H\x1b[2J";
+
+bool same(const Cell &a, const Cell &b) {
+    return a.ch == b.ch && a.attr == b.attr;
+}
+
+// Bytes of the cursor position sequence for (x, y): ESC [ y ; x H, with the
+// column left out when it is 1.
+int move_cost(int x, int y) {
+    const int digits_y = y >= 10 ? 2 : 1;
+    const int digits_x = x >= 10 ? 2 : 1;
+    return 3 + digits_y + (x == 1 ? 0 : 1 + digits_x);
+}
+
+int glyph_size(std::uint8_t ch) {
+    return static_cast<int>(std::strlen(cp437_to_utf8[ch].data()));
+}
+
+} // namespace
+
+TerminalRenderer::TerminalRenderer(const RendererOptions &options) : options_(options) {}
+
+void TerminalRenderer::invalidate() {
+    shown_valid_ = false;
+    sgr_known_ = false;
+    at_x_ = at_y_ = 0;
+    cursor_ = CursorLook::unknown;
+    style_ = CursorLook::unknown;
+}
+
+void TerminalRenderer::move_to(int x, int y, std::string &out) {
+    if (at_x_ == x && at_y_ == y) return;
+    char seq[16];
+    if (x == 1)
+        std::snprintf(seq, sizeof seq, y == 1 ? "\x1b[H" : "\x1b[%dH", y);
+    else
+        std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", y, x);
+    out += seq;
+    at_x_ = x;
+    at_y_ = y;
+}
+
+// The unchanged cells between changed cells last and next of row y (0-based
+// columns) are worth sending again when that is cheaper than moving the
+// cursor over them and needs no colour change. Returns next when they are,
+// -1 when a new run should start at next.
+int TerminalRenderer::gap_to_bridge(const Cell *cells, int y, int last, int next) const {
+    const Cell *row = cells + y * CON_COLUMNS;
+    int bytes = 0;
+    for (int x = last + 1; x < next; ++x) {
+        if (row[x].attr != row[last].attr) return -1;
+        bytes += glyph_size(row[x].ch);
+    }
+    return bytes < move_cost(next + 1, y + 1) ? next : -1;
+}
+
+// Sends cells x0..x1 (0-based, inclusive) of row y.
+void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::string &out) {
+    move_to(x0 + 1, y + 1, out);
+    bool ascii = true;
+    for (int x = x0; x <= x1; ++x) {
+        const Cell &cell = cells[y * CON_COLUMNS + x];
+        const Rendition want = rendition_for(cell.attr, options_.depth);
+        if (!sgr_known_ || !(want == sgr_)) {
+            append_sgr(out, sgr_known_ ? &sgr_ : nullptr, want, options_.depth);
+            sgr_ = want;
+            sgr_known_ = true;
+        }
+        const char *glyph = cp437_to_utf8[cell.ch].data();
+        out += glyph;
+        ascii = ascii && glyph[1] == '\0';
+    }
+    // Past a non-ASCII glyph the terminal may have counted a cell more, and
+    // past the last column the cursor waits in a state of its own.
+    if (ascii && x1 + 1 < CON_COLUMNS) {
+        at_x_ = x1 + 2;
+    } else {
+        at_x_ = at_y_ = 0;
+    }
+}
+
+void TerminalRenderer::render(const Frame &frame, std::string &out) {
+    const std::size_t start = out.size();
+    const bool full = !shown_valid_;
+    const bool hidden = frame.cursor_shape == CON_CURSOR_HIDDEN;
+    const CursorLook style =
+        ((frame.cursor_shape >> 8) & 0x1F) == 0 ? CursorLook::block : CursorLook::underline;
+
+    if (hidden && cursor_ != CursorLook::hidden) {
+        out += "\x1b[?25l";
+        cursor_ = CursorLook::hidden;
+    }
+    if (full) {
+        out += CLEAR;
+        sgr_known_ = false;
+        at_x_ = at_y_ = 1;
+    }
+    int runs = 0;
+    for (int y = 0; y < CON_ROWS; ++y) {
+        const Cell *row = frame.cells + y * CON_COLUMNS;
+        const Cell *old = shown_.data() + y * CON_COLUMNS;
+        int x = 0;
+        while (x < CON_COLUMNS) {
+            if (!full && same(row[x], old[x])) {
+                ++x;
+                continue;
+            }
+            int last = x;
+            for (int next = x + 1; next < CON_COLUMNS; ++next) {
+                if (!full && same(row[next], old[next])) continue;
+                if (next != last + 1 && gap_to_bridge(frame.cells, y, last, next) < 0) break;
+                last = next;
+            }
+            emit_run(frame.cells, y, x, last, out);
+            ++runs;
+            x = last + 1;
+        }
+    }
+    std::memcpy(shown_.data(), frame.cells, sizeof(Cell) * CON_CELLS);
+    shown_valid_ = true;
+
+    if (!hidden) {
+        if (options_.cursor_style && style != style_) {
+            // Blinking forms: the PC's hardware cursor blinks.
+            out += style == CursorLook::block ? "\x1b[1 q" : "\x1b[3 q";
+            style_ = style;
+        }
+        move_to(frame.cursor_x, frame.cursor_y, out);
+        if (cursor_ != style) {
+            if (cursor_ == CursorLook::hidden || cursor_ == CursorLook::unknown) out += "\x1b[?25h";
+            cursor_ = style;
+        }
+    }
+    if (options_.synchronized && runs > 1) {
+        out.insert(start, SYNC_BEGIN);
+        out += SYNC_END;
+    }
+}
+
+void TerminalRenderer::render_too_small(int columns, int rows, std::string &out) {
+    invalidate();
+    out += "\x1b[?25l";
+    out += CLEAR;
+    char line[2][48];
+    std::snprintf(line[0], sizeof line[0], "Terminal too small: %dx%d", columns, rows);
+    std::snprintf(line[1], sizeof line[1], "Vantorel needs 80x25.");
+    for (int i = 0; i < 2 && i < rows; ++i) {
+        char seq[16];
+        std::snprintf(seq, sizeof seq, "\x1b[%dH", i + 1);
+        out += seq;
+        out.append(line[i], std::min<std::size_t>(std::strlen(line[i]), columns > 0 ? columns : 0));
+    }
+    cursor_ = CursorLook::hidden;
+}
+
+} // namespace vantorel

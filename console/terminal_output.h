@@ -1,0 +1,73 @@
+// The renderer: turns frames of the emulated 80x25 screen into the bytes
+// that make a terminal show them. It keeps the last frame it rendered and
+// sends only what changed: each run of changed cells starts with an absolute
+// cursor position (so a terminal that draws a line character too wide spoils
+// one cell, not the rest of the row), colours change only in the SGR fields
+// that differ, and the cursor ends where the program put it, in its shape.
+//
+// Pure: bytes go into a caller's string, nothing touches a descriptor, so
+// tests and fuzz targets can drive it. The screen sits at the terminal's top
+// left whatever its size.
+#pragma once
+
+#include "console/console.h"
+#include "console/terminal_colours.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantorel {
+
+// What one frame shows: the cells and the program's cursor.
+struct Frame {
+    const Cell *cells = nullptr;                     // CON_CELLS cells, row by row
+    std::int16_t cursor_x = 1;                       // 1-80
+    std::int16_t cursor_y = 1;                       // 1-25
+    std::uint16_t cursor_shape = CON_CURSOR_DEFAULT; // CON_CURSOR_HIDDEN hides it
+};
+
+struct RendererOptions {
+    ColourDepth depth = ColourDepth::ansi16;
+    bool cursor_style = true; // send DECSCUSR: underline, or block when the start line is 0
+    bool synchronized = true; // wrap frames of several runs in DEC mode 2026
+};
+
+class TerminalRenderer {
+  public:
+    explicit TerminalRenderer(const RendererOptions &options);
+
+    // Forgets what the terminal shows: the next render clears the terminal
+    // and sends every cell, the colours and the cursor afresh.
+    void invalidate();
+
+    // Appends to out the bytes that change the terminal from the last frame
+    // rendered to frame (after invalidate: from an unknown screen). Nothing
+    // is appended when nothing changed. frame.cells must hold CON_CELLS
+    // cells.
+    void render(const Frame &frame, std::string &out);
+
+    // Appends the bytes that clear a terminal of columns x rows, smaller than
+    // 80x25, and show a notice saying so; the screen is invalidated, so the
+    // next render repaints everything.
+    void render_too_small(int columns, int rows, std::string &out);
+
+  private:
+    enum class CursorLook : std::uint8_t { unknown, hidden, underline, block };
+
+    void emit_run(const Cell *cells, int y, int x0, int x1, std::string &out);
+    void move_to(int x, int y, std::string &out);
+    int gap_to_bridge(const Cell *cells, int y, int last, int next) const;
+
+    RendererOptions options_;
+    std::array<Cell, CON_CELLS> shown_{};
+    bool shown_valid_ = false;
+    Rendition sgr_{};
+    bool sgr_known_ = false;
+    int at_x_ = 0; // where the terminal's cursor is, 1-based; 0 when not known
+    int at_y_ = 0;
+    CursorLook cursor_ = CursorLook::unknown;
+    CursorLook style_ = CursorLook::unknown; // the DECSCUSR shape last sent
+};
+
+} // namespace vantorel
