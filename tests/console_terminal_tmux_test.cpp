@@ -1,0 +1,228 @@
+// The terminal driver against a real terminal: the built programs run in a
+// tmux pane of 80x25, keys are sent with tmux's own key names, and the
+// screen, its colours, the cursor and the tty modes are read back from tmux.
+// Skipped where tmux is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const std::string binary_dir = VANTOREL_BINARY_DIR;
+
+// Runs a shell command; its standard output.
+std::string shell(const std::string &command) {
+    std::string out;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string read_file(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Tmux : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "tmux is not installed";
+        char dir[] = "/tmp/vantorel-tmux-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        socket_ = "vantorel-test-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    void TearDown() override {
+        if (dir_.empty()) return;
+        tmux("kill-server");
+        shell("rm -rf '" + dir_ + "'");
+    }
+
+    std::string tmux(const std::string &args) {
+        return shell("tmux -L '" + socket_ + "' " + args + " 2>/dev/null");
+    }
+
+    // Starts program in a fresh 80x25 pane under a shell script that keeps
+    // the tty modes before and after, the program's pid and exit status.
+    void start(const std::string &program, const std::string &env = "") {
+        const std::string script = dir_ + "/run.sh";
+        std::ofstream(script)
+            << "cd '" << dir_ << "'\n"
+            << "stty -g > stty.before\n"
+            << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR -u COLORTERM " << env << " '"
+            << binary_dir << "/" << program << "'\n"
+            << "echo $? > status\n"
+            << "stty -g > stty.after\n"
+            << "echo ENDED\n"
+            << "exec sleep 600\n";
+        tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + script + "'");
+    }
+
+    std::string screen() { return tmux("capture-pane -p -t 0"); }
+    std::string colours() { return tmux("capture-pane -p -e -t 0"); }
+    std::string pane(const char *format) {
+        return tmux(std::string("display -p -t 0 '") + format + "'");
+    }
+    void keys(const std::string &names) { tmux("send-keys -t 0 " + names); }
+
+    // Waits up to five seconds for the screen to contain text.
+    bool wait_for(const std::string &text, std::function<std::string()> read = nullptr) {
+        if (!read) read = [this] { return screen(); };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (read().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void expect_terminal_given_back(const std::string &status) {
+        ASSERT_TRUE(wait_for("ENDED")) << screen();
+        EXPECT_EQ(read_file(dir_ + "/status"), status + "\n");
+        EXPECT_EQ(pane("#{alternate_on} #{cursor_flag}"), "0 1\n")
+            << "off the alternate screen, the cursor showing";
+        EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
+        EXPECT_FALSE(read_file(dir_ + "/stty.before").empty());
+    }
+
+    std::string dir_;
+    std::string socket_;
+};
+
+TEST_F(Tmux, KeysArriveAsPcKeystrokes) {
+    start("keytest");
+    ASSERT_TRUE(wait_for("Press a key.")) << screen();
+    struct Case {
+        const char *key;
+        const char *want;
+    };
+    const Case cases[] = {
+        {"Up", "ascii 00  scan 48  code -72"},      {"Down", "ascii 00  scan 50  code -80"},
+        {"Left", "ascii 00  scan 4B  code -75"},    {"Right", "ascii 00  scan 4D  code -77"},
+        {"Home", "ascii 00  scan 47  code -71"},    {"End", "ascii 00  scan 4F  code -79"},
+        {"C-Home", "ascii 00  scan 77  code -119"}, {"C-End", "ascii 00  scan 75  code -117"},
+        {"IC", "ascii 00  scan 52  code -82"},      {"DC", "ascii 00  scan 53  code -83"},
+        {"PPage", "ascii 00  scan 49  code -73"},   {"NPage", "ascii 00  scan 51  code -81"},
+        {"BSpace", "ascii 08  scan 0E  code 8"},    {"Enter", "ascii 0D  scan 1C  code 13"},
+        {"Tab", "ascii 09  scan 0F  code 9"},       {"F1", "ascii 00  scan 3B  code -59"},
+        {"F5", "ascii 00  scan 3F  code -63"},      {"F10", "ascii 00  scan 44  code -68"},
+        {"C-c", "ascii 03  scan 2E  code 3"},       {"C-z", "ascii 1A  scan 2C  code 26"},
+        {"M-x", "ascii 00  scan 2D  code -45"},     {"y", "ascii 79  scan 15  code 121"},
+        {"-l 'Ç'", "ascii 80  scan 00  code 128"},  {"Escape", "ascii 1B  scan 01  code 27"},
+    };
+    int count = 0;
+    for (const Case &c : cases) {
+        keys(c.key);
+        char line[80];
+        std::snprintf(line, sizeof line, "#%-3d %s", ++count, c.want);
+        EXPECT_TRUE(wait_for(line)) << "key " << c.key << " wanted " << c.want << "\n" << screen();
+    }
+    keys("Escape");
+    expect_terminal_given_back("0");
+}
+
+TEST_F(Tmux, ColoursAreThePcColoursOrTheMonochromeLook) {
+    struct Case {
+        const char *env;
+        const char *title_bar;    // black on cyan, or reverse video in mono
+        const char *credit_frame; // magenta on light grey, or bold in mono
+    };
+    const Case cases[] = {
+        {"TERM=xterm-256color", "\x1b[30m\x1b[46m", "\x1b[35m\x1b[47m"},
+        {"TERM=xterm-256color COLORTERM=truecolor", "\x1b[38;2;0;0;0m\x1b[48;2;0;170;170m",
+         "\x1b[38;2;170;0;170m\x1b[48;2;170;170;170m"},
+        {"TERM=xterm-256color NO_COLOR=1", "\x1b[7m", "\x1b[1m"},
+        {"TERM=dumb", "\x1b[7m", "\x1b[1m"},
+    };
+    for (const Case &c : cases) {
+        start("vantorel", c.env);
+        ASSERT_TRUE(wait_for("Shameless Plug")) << c.env << "\n" << screen();
+        std::istringstream rows(colours());
+        std::string title, row3;
+        std::getline(rows, title);
+        std::getline(rows, row3);
+        std::getline(rows, row3);
+        EXPECT_TRUE(title.starts_with(c.title_bar)) << c.env << ": " << title.substr(0, 40);
+        EXPECT_NE(row3.find(std::string(c.credit_frame) + "╔"), std::string::npos)
+            << c.env << ": " << row3;
+        tmux("kill-server");
+    }
+}
+
+TEST_F(Tmux, TheEditorEndsWithTheTerminalAsItWas) {
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    EXPECT_EQ(pane("#{alternate_on}"), "1\n");
+    keys("Escape");
+    expect_terminal_given_back("1");
+}
+
+TEST_F(Tmux, SigtermEndsTheEditorWithTheTerminalAsItWas) {
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    const pid_t pid = std::atoi(read_file(dir_ + "/pid").c_str());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    expect_terminal_given_back(std::to_string(128 + SIGTERM));
+}
+
+TEST_F(Tmux, ASmallTerminalShowsANoticeAndTheScreenComesBackWhole) {
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("D E");
+    ASSERT_TRUE(wait_for("Pilot Name: DE")) << screen();
+    tmux("resize-window -t 0 -x 60 -y 20");
+    EXPECT_TRUE(wait_for("Terminal too small: 60x20")) << screen();
+    EXPECT_EQ(screen().find("Pilot Name"), std::string::npos);
+    tmux("resize-window -t 0 -x 100 -y 30");
+    EXPECT_TRUE(wait_for("Pilot Name: DE")) << screen();
+    EXPECT_NE(screen().find("Shameless Plug"), std::string::npos);
+    // A larger terminal shows the screen at its top left, nothing beyond.
+    std::istringstream rows(screen());
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_NE(row.find("Vantorel"), std::string::npos) << row;
+}
+
+TEST_F(Tmux, ClosingTheTerminalEndsTheEditor) {
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    const pid_t pid = std::atoi(read_file(dir_ + "/pid").c_str());
+    ASSERT_GT(pid, 0);
+    tmux("kill-server");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(kill(pid, 0), 0) << "the editor is still running without its terminal";
+}
+
+TEST(TerminalDriver, WithoutATerminalTheEditorSaysSoAndEndsWithStatus2) {
+    if (std::system("command -v setsid >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setsid";
+    const std::string out = shell("cd /tmp && setsid -w '" + binary_dir +
+                                  "/vantorel' </dev/null 2>&1 >/dev/null; echo status $?");
+    const auto first_newline = out.find('\n');
+    ASSERT_NE(first_newline, std::string::npos) << out;
+    EXPECT_TRUE(out.starts_with("vantorel: no terminal")) << out;
+    EXPECT_EQ(out.substr(first_newline + 1), "status 2\n") << "one line, then status 2";
+}
+
+} // namespace
