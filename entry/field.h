@@ -14,4 +14,20 @@
 // F). Returns with the key that ended the edit in last_key: Enter, Up or
 // Down after an accepted entry (the value stored), Esc or another negative
 // key code (nothing stored).
+//
+// Editing starts in replace state (the first accepted character replaces
+// the whole text) at position 0 and is drawn in clr_field_edit; the field
+// is drawn in clr_field when it is left, except after Esc. Refusals (a key
+// the field does not take, a required entry left empty, a date or real
+// number that does not parse, a value out of range) are shown in an
+// " Entry Error " box beside the cursor whose closing key then takes effect
+// in the field. A value refused by its range check stays in the caller's
+// variable while the user is still in the field; leaving the field without
+// an accepted entry puts the value it came with back.
+//
+// The caller guarantees that the field lies on one screen row (x + width -
+// 1 <= 80) and that an S value holds no more than width characters; only
+// width characters of it are read. A format with any other type letter, or
+// an S, I or L format without a width, cannot be edited: the field is left
+// at once with last_key Esc and nothing is drawn or stored.
 void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *options, void *value);

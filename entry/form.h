@@ -22,3 +22,6 @@ void form_field(std::int16_t n, std::int16_t x, std::int16_t y, const char *labe
 // with flag nonzero, any other negative key). The first call after the
 // paint pass makes field 1 active and clears last_key.
 std::int16_t form_next(std::int16_t count, std::int16_t flag);
+
+// Back to the state at start: form_active 0. For tests.
+void form_reset();
