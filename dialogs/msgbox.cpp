@@ -130,9 +130,11 @@ std::int16_t show(char mode, const char *title, const char *text, Corner at, Mea
         static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y),
         static_cast<std::int16_t>(m.width + 6), static_cast<std::int16_t>(m.lines + 6));
     // Without a save buffer nothing the window covered could be given back,
-    // so the box is not drawn and does not wait: it answers 1, as a box of
-    // a mode that does not wait. The beep has already told the user.
-    if (!under.saved()) return 1;
+    // so the box is not drawn and does not wait. A question nobody saw is
+    // answered N, so that nothing is done that the user did not confirm;
+    // every other mode answers 1, as a box that does not wait. The beep has
+    // already told the user.
+    if (!under.saved()) return mode == 'Y' ? 0 : 1;
 
     scr_box(static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y),
             static_cast<std::int16_t>(m.width + 4), static_cast<std::int16_t>(m.lines + 5), 1,

@@ -285,11 +285,13 @@ TEST_F(MessageBoxTest, WithoutASaveBufferTheBoxOnlyBeeps) {
     heap_refuses = true;
     // No key is scripted: a box that waited would end the test with
     // ScriptExhausted.
-    const std::int16_t got = msg_box('C', 'Y', "", "Save Changes To Pilot?");
+    const std::int16_t question = msg_box('C', 'Y', "", "Save Changes To Pilot?");
+    const std::int16_t message = msg_box('C', 'A', "", "Pilot Not Found");
     heap_refuses = false;
-    EXPECT_EQ(got, 1);
+    EXPECT_EQ(question, 0) << "an unseen question must not be taken for a yes";
+    EXPECT_EQ(message, 1);
     EXPECT_EQ(hl::screen(), before);
-    EXPECT_EQ(hl::tones().size(), 1u);
+    EXPECT_EQ(hl::tones().size(), 2u);
     EXPECT_EQ(con_cursor_shape(), CON_CURSOR_DEFAULT);
 }
 
