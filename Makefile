@@ -49,12 +49,22 @@ screenshots: build
 	tools/screenshots.sh $(BUILD)
 
 # PREFIX and DESTDIR as usual: make install PREFIX=/usr DESTDIR=/tmp/pkg
+# puts the program in /tmp/pkg/usr/bin and its manual page in
+# /tmp/pkg/usr/share/man/man1. uninstall, given the same PREFIX and DESTDIR,
+# removes exactly the files that install puts there: it installs into a
+# scratch directory to learn their names, so it holds for any install
+# before it. Directories are left, as they may hold other programs' files.
 install: build
-	cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 0; }
-	xargs -d '\n' -I{} rm -f -- "$(DESTDIR){}" < $(BUILD)/install_manifest.txt
+uninstall: build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	(cd "$$stage" && find . ! -type d) | sed 's|^\.||' | while IFS= read -r file; do \
+		if [ -e "$(DESTDIR)$$file" ] || [ -L "$(DESTDIR)$$file" ]; then \
+			echo "-- Removing: $(DESTDIR)$$file"; rm -f -- "$(DESTDIR)$$file" || exit 1; \
+		fi; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
