@@ -1,0 +1,61 @@
+// What the fuzz targets that run the whole editor share: a scratch
+// directory for the pilot files, a script of keys with a look at the screen
+// before every key, and a watch on the windows that proves they nest and
+// give back exactly what they covered.
+#pragma once
+
+#include "console/console.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace vantorel::fuzzing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Prints the finding (printf format) and aborts, so libFuzzer keeps the input.
+[[noreturn]] void fail(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Makes the process's own scratch directory (once) the current directory and
+// empties it.
+void enter_scratch();
+
+void write_file(const char *name, const Bytes &bytes);
+Bytes read_file(const char *name);
+
+// Starts a run: the headless console afresh, the keyboard state cleared, the
+// system's file calls, and the window watch installed with no window open.
+void start_run();
+
+// Script items: a key (as headless::key takes it) followed by a look at the
+// screen when the program next waits, which checks the windows (see
+// check_screen) and then calls after_key, if set.
+void key(int code, const std::function<void()> &after_key = {});
+void keys(std::initializer_list<int> codes);
+
+// Runs the editor over the script. With may_run_out the script may end
+// anywhere: a program still waiting for a key then unwinds, and every
+// window must still close in order on the way out; without it, the program
+// must end by itself with the script used up. Afterwards no window may be
+// open.
+void run_editor(bool may_run_out);
+
+// The checks made before every key. Cells outside every open window and
+// outside the message box on top (found by its single-line frame, which
+// nothing else draws) hold the main screen as it was when the first window
+// opened; a visible cursor stands inside the window on top. Fails at once
+// when something is wrong.
+void check_screen();
+
+// Whether text (ASCII) stands anywhere on one row of the screen.
+bool screen_shows(const char *text);
+
+// The text of the screen from (x, y), w columns (ASCII, as stored).
+void screen_text(int x, int y, int w, char *out);
+
+// Windows open now.
+std::size_t open_windows();
+
+} // namespace vantorel::fuzzing
