@@ -184,6 +184,7 @@ void TerminalDriver::present(std::string_view extra) {
 // One write call for the whole frame, carried on after interruptions and
 // partial writes.
 void TerminalDriver::write_frame() {
+    if (frame_.empty()) return;
     terminal_signals::HoldStop hold;
     const char *bytes = frame_.data();
     std::size_t left = frame_.size();

@@ -112,6 +112,7 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
     for (int y = 0; y < CON_ROWS; ++y) {
         const Cell *row = frame.cells + y * CON_COLUMNS;
         const Cell *old = shown_.data() + y * CON_COLUMNS;
+        if (!full && std::memcmp(row, old, sizeof(Cell) * CON_COLUMNS) == 0) continue;
         int x = 0;
         while (x < CON_COLUMNS) {
             if (!full && same(row[x], old[x])) {

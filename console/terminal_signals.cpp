@@ -20,6 +20,8 @@ char restore_bytes[256];
 std::size_t restore_size = 0;
 volatile sig_atomic_t engaged = 0;
 volatile sig_atomic_t stopped = 0;
+volatile sig_atomic_t writing = 0;      // a frame is being written
+volatile sig_atomic_t stop_waiting = 0; // SIGTSTP came while it was
 
 void write_all(int fd, const char *bytes, std::size_t size) {
     while (size > 0) {
@@ -55,6 +57,10 @@ void on_ending(int sig) {
 }
 
 void on_stop(int) {
+    if (writing) {
+        stop_waiting = 1;
+        return;
+    }
     const int saved_errno = errno;
     const bool was_engaged = engaged != 0;
     restore_now(true);
@@ -133,15 +139,17 @@ void disarm() {
     wake = -1;
 }
 
+// A flag, not the signal mask: it costs no system call per frame.
 HoldStop::HoldStop() {
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &stop, &old_);
+    writing = 1;
 }
 
 HoldStop::~HoldStop() {
-    sigprocmask(SIG_SETMASK, &old_, nullptr);
+    writing = 0;
+    if (stop_waiting) {
+        stop_waiting = 0;
+        raise(SIGTSTP);
+    }
 }
 
 } // namespace vantorel::terminal_signals

@@ -48,9 +48,6 @@ class HoldStop {
     ~HoldStop();
     HoldStop(const HoldStop &) = delete;
     HoldStop &operator=(const HoldStop &) = delete;
-
-  private:
-    sigset_t old_;
 };
 
 } // namespace vantorel::terminal_signals

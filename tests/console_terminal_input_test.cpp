@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -262,7 +263,8 @@ TEST(TerminalInput, ABrokenSequenceGivesWayToTheByteThatBrokeIt) {
 
 TEST(TerminalInput, EveryCodePageGlyphTypedAsUtf8ArrivesWithItsCode) {
     for (int b = 0x80; b < 256; ++b) {
-        const std::string glyph = cp437_to_utf8[b].data();
+        const auto &utf8 = cp437_to_utf8[b];
+        const std::string glyph(utf8.begin(), std::find(utf8.begin(), utf8.end(), '\0'));
         EXPECT_EQ(decode(glyph, 0, nullptr), (std::vector<Key>{{b, 0}})) << "byte " << b;
     }
 }
