@@ -23,6 +23,8 @@ class InstallTest : public ::testing::Test {
         char pattern[] = "/tmp/vantorel-install-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;
+        ASSERT_TRUE(fs::exists(fs::path(VANTOREL_BINARY_DIR) / "vantorel"))
+            << "the program is not built in " << VANTOREL_BINARY_DIR;
     }
 
     void TearDown() override {
