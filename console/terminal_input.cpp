@@ -211,14 +211,26 @@ PcKey modified_character(std::uint32_t code, std::uint32_t mods) {
 
 } // namespace
 
-void KeyDecoder::reset() {
+void KeyDecoder::to_ground() {
     state_ = State::ground;
     escaped_ = false;
     alt_ = false;
 }
 
+void KeyDecoder::reset() {
+    to_ground();
+    has_held_ = false;
+}
+
+void KeyDecoder::release_held(DecodedKeys &out) {
+    if (!has_held_) return;
+    out.keys[out.count++] = held_;
+    has_held_ = false;
+}
+
 DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
     DecodedKeys out;
+    release_held(out);
     switch (state_) {
     case State::ground: ground(byte, out); break;
     case State::escape: escape(byte, out); break;
@@ -226,7 +238,7 @@ DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
     case State::ss3: ss3(byte, out); break;
     case State::linux_fkey: {
         const bool alt = alt_;
-        reset();
+        to_ground();
         if (byte >= 'A' && byte <= 'E')
             add(out, extended(linux_fkeys[byte - 'A'], alt ? MOD_ALT : 0));
         break;
@@ -239,6 +251,7 @@ DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
 
 DecodedKeys KeyDecoder::expire() {
     DecodedKeys out;
+    release_held(out);
     if (state_ == State::escape) {
         add(out, pc_key_for_ascii(ESC));
         if (escaped_) add(out, pc_key_for_ascii(ESC));
@@ -247,7 +260,7 @@ DecodedKeys KeyDecoder::expire() {
         if (alt_) add(out, pc_key_for_ascii(ESC));
         add(out, pc_alt_key_for_ascii(introducer_));
     }
-    reset();
+    to_ground();
     return out;
 }
 
@@ -284,14 +297,25 @@ void KeyDecoder::escape(std::uint8_t byte, DecodedKeys &out) {
     }
     // ESC then a key: Alt with that key, or else Esc and the key on its own.
     if (escaped_) add(out, pc_key_for_ascii(ESC));
-    reset();
+    to_ground();
     const PcKey alt = byte < 0x80 ? pc_alt_key_for_ascii(byte) : PcKey{0, 0};
     if (alt.ascii != 0 || alt.scan != 0) {
         add(out, alt);
         return;
     }
     add(out, pc_key_for_ascii(ESC));
-    ground(byte, out);
+    if (out.count < 2) {
+        ground(byte, out);
+        return;
+    }
+    // ESC ESC and a byte without an Alt form: two Esc keys, and the byte's
+    // own key waits for the next call.
+    DecodedKeys later;
+    ground(byte, later);
+    if (later.count == 1) {
+        held_ = later.keys[0];
+        has_held_ = true;
+    }
 }
 
 void KeyDecoder::start_sequence(State state, std::uint8_t introducer) {
@@ -340,7 +364,7 @@ void KeyDecoder::csi(std::uint8_t byte, DecodedKeys &out) {
     } else {
         // A control byte or non-ASCII inside a sequence: the sequence is
         // broken. Drop it and read the byte afresh.
-        reset();
+        to_ground();
         ground(byte, out);
     }
 }
@@ -360,7 +384,7 @@ void KeyDecoder::ss3(std::uint8_t byte, DecodedKeys &out) {
         finish('O', byte, out);
         return;
     }
-    reset();
+    to_ground();
     ground(byte, out);
 }
 
@@ -368,9 +392,9 @@ void KeyDecoder::string(std::uint8_t byte, DecodedKeys &out) {
     empty_ = false;
     // A string ends with BEL or ST (ESC \); another ESC starts afresh.
     if (byte == 0x07 || (string_escape_ && byte == '\\')) {
-        reset();
+        to_ground();
     } else if (string_escape_ && byte != ESC) {
-        reset();
+        to_ground();
         state_ = State::escape;
         escape(byte, out);
     } else {
@@ -380,13 +404,13 @@ void KeyDecoder::string(std::uint8_t byte, DecodedKeys &out) {
 
 void KeyDecoder::utf8(std::uint8_t byte, DecodedKeys &out) {
     if ((byte & 0xC0) != 0x80) {
-        reset();
+        to_ground();
         ground(byte, out);
         return;
     }
     code_point_ = (code_point_ << 6) | (byte & 0x3F);
     if (--utf8_left_ > 0) return;
-    reset();
+    to_ground();
     const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
     if (code_point_ < utf8_min_ || surrogate || code_point_ > 0x10FFFF) return;
     add(out, character_key(code_point_));
@@ -400,7 +424,7 @@ void KeyDecoder::finish(char introducer, std::uint8_t final, DecodedKeys &out) {
         else
             params_[nparams_++] = value_;
     }
-    reset();
+    to_ground();
     if (junk_) return;
     const std::uint32_t number = nparams_ > 0 ? params_[0] : 0;
     std::uint32_t mods = nparams_ > 1 && params_[1] > 0 ? params_[1] - 1 : 0;

@@ -22,7 +22,9 @@
 namespace vantorel {
 
 // The keystrokes one call gives: none, one, or two (an Esc that turned out
-// to stand alone, then the key of the byte after it).
+// to stand alone, then the key of the byte after it). The rare byte that
+// completes three (ESC ESC Ctrl+A) gives its third with the next call, and
+// keeps pending() true until then.
 struct DecodedKeys {
     PcKey keys[2] = {};
     int count = 0;
@@ -36,7 +38,7 @@ class KeyDecoder {
 
     // True when the bytes taken so far could still grow into a longer
     // sequence, so they wait for more.
-    bool pending() const { return state_ != State::ground; }
+    bool pending() const { return state_ != State::ground || has_held_; }
 
     // No byte came in time: what is pending is ended as it stands. ESC gives
     // Esc (ESC ESC two of them); ESC followed by only [ O ] P or _ gives
@@ -49,6 +51,8 @@ class KeyDecoder {
   private:
     enum class State : std::uint8_t { ground, escape, csi, ss3, linux_fkey, string, utf8 };
 
+    void to_ground();
+    void release_held(DecodedKeys &out);
     void ground(std::uint8_t byte, DecodedKeys &out);
     void escape(std::uint8_t byte, DecodedKeys &out);
     void csi(std::uint8_t byte, DecodedKeys &out);
@@ -75,6 +79,8 @@ class KeyDecoder {
     int utf8_left_ = 0;
     char32_t code_point_ = 0;
     char32_t utf8_min_ = 0;
+    PcKey held_ = {}; // a third key of one byte, given with the next call
+    bool has_held_ = false;
 };
 
 } // namespace vantorel

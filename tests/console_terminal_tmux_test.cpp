@@ -153,7 +153,11 @@ TEST_F(Tmux, ColoursAreThePcColoursOrTheMonochromeLook) {
         {"TERM=xterm-256color NO_COLOR=1", "\x1b[7m", "\x1b[1m"},
         {"TERM=dumb", "\x1b[7m", "\x1b[1m"},
     };
+    const std::string socket = socket_;
     for (const Case &c : cases) {
+        // A server of its own each time: a new one on a socket just killed
+        // may find the old one still going away.
+        socket_ = socket + "-" + std::to_string(&c - cases);
         start("vantorel", c.env);
         ASSERT_TRUE(wait_for("Shameless Plug")) << c.env << "\n" << screen();
         std::istringstream rows(colours());
