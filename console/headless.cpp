@@ -6,6 +6,7 @@
 #include "console/driver.h"
 #include "console/pc_keys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -80,10 +81,11 @@ template <typename Format> std::string region(int x, int y, int w, int h, Format
     std::string out;
     for (int row = y; row < y + h; ++row) {
         if (row > y) out += '\n';
-        for (int col = x; col < x + w; ++col) {
-            if (row < 1 || row > CON_ROWS || col < 1 || col > CON_COLUMNS) continue;
-            format(out, cells[(row - 1) * CON_COLUMNS + (col - 1)], col == x);
-        }
+        if (row < 1 || row > CON_ROWS) continue;
+        // Only the columns on the screen are read; the first of them starts the row.
+        const int first = std::max(x, 1);
+        for (int col = first; col < x + w && col <= CON_COLUMNS; ++col)
+            format(out, cells[(row - 1) * CON_COLUMNS + (col - 1)], col == first);
     }
     return out;
 }
