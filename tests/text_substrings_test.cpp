@@ -133,7 +133,7 @@ TEST(Trim, RemovesBlanksByMode) {
         {'A', "\xB1 \xB1", "\xB1\xB1"},
         {'B', " \xB1", "\xB1"},
         {'E', "\xFF ", "\xFF"},
-        {'A', "Luke Sky", "LukeSky"},
+        {'A', "Ann Lee", "AnnLee"},
         {'E', "abc", "abc"},
         {'B', "abc", "abc"},
         // any other letter leaves the text as it was
