@@ -5,7 +5,7 @@
 //
 // PILOT is copied into a scratch directory, which becomes the current
 // directory while the editor runs, so the script opens the copy by its name
-// (type:DEMO Enter for DEMO.plt) and a save never reaches the original. The
+// (type:DEMO Enter for DEMO.plt) and a save never reaches the file given. The
 // items are taken in order whenever the editor looks for a key:
 //
 //     Enter Esc Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del

@@ -15,7 +15,7 @@ trap 'rm -rf "$scratch"' EXIT INT TERM
 mkdir -p "$docs"
 
 # The name window with DEMO typed, the credit line scrolled into view; then
-# the main menu's Historical Combat list with the bar on X-Wing mission 4.
+# the main menu's Historical Combat list with the bar on its fourth row.
 "$build/screenshot" "$scratch/DEMO.plt" \
     wait:31 type:DEMO "shot:$docs/main-screen.svg" \
     Enter H Down Down Down "shot:$docs/historical-combat.svg"
