@@ -59,9 +59,10 @@ bool con_key_check(PcKey *key);
 // waiting for one if the queue is empty.
 PcKey con_key_read();
 
-// Drivers put keystrokes into the queue. The queue holds CON_KEY_QUEUE_SIZE
-// keys, like the BIOS buffer it stands for; a key that finds it full is
-// dropped and false returned.
+// Drivers put keystrokes into the queue. It holds CON_KEY_QUEUE_SIZE keys
+// (more than the BIOS's 15, so a burst of pasted text or a terminal's long
+// key sequences fit); a key that finds it full is dropped and false
+// returned, as the BIOS drops it.
 inline constexpr int CON_KEY_QUEUE_SIZE = 32;
 bool con_key_push(PcKey key);
 
