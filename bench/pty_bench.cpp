@@ -49,6 +49,7 @@ struct Chunk {
 
 // Output chunks closer than this belong to one frame.
 constexpr std::int64_t FRAME_GAP_US = 3000;
+constexpr std::int64_t START_GAP_US = 20000;
 
 class Pty {
   public:
@@ -150,11 +151,11 @@ struct Burst {
 };
 
 std::vector<Burst> bursts(const std::vector<Chunk> &chunks, std::size_t from,
-                          std::int64_t after_us = 0) {
+                          std::int64_t after_us = 0, std::int64_t gap_us = FRAME_GAP_US) {
     std::vector<Burst> out;
     for (std::size_t i = from; i < chunks.size(); ++i) {
         if (chunks[i].at_us < after_us) continue;
-        if (!out.empty() && chunks[i].at_us - out.back().end_us < FRAME_GAP_US) {
+        if (!out.empty() && chunks[i].at_us - out.back().end_us < gap_us) {
             out.back().end_us = chunks[i].at_us;
             out.back().bytes += chunks[i].bytes;
         } else {
@@ -193,7 +194,9 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
     Pty pty(program.argv, dir);
     // Start-up: the first frame is the first burst of output.
     pty.pump_until_quiet(200'000, 3'000'000);
-    const auto first = bursts(pty.chunks(), 0);
+    // Programs that set the terminal up before they draw pause between the
+    // two; the first frame is everything up to the first pause of 20 ms.
+    const auto first = bursts(pty.chunks(), 0, 0, START_GAP_US);
     if (first.empty()) return;
     f["start-up to first full frame (ms)"].push_back((first[0].end_us - pty.started_us()) / 1000.0);
     f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));
@@ -207,15 +210,18 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
     const auto after = proc_status(pty.pid());
     f["idle CPU (CPU-s per minute)"].push_back((after.at("cpu_ns") - before.at("cpu_ns")) / 1e9 *
                                                60.0 / elapsed);
-    const double switches =
-        after.at("voluntary_ctxt_switches") + after.at("nonvoluntary_ctxt_switches") -
-        before.at("voluntary_ctxt_switches") - before.at("nonvoluntary_ctxt_switches");
-    f["idle wake-ups per second"].push_back(switches / elapsed);
+    // A wake-up is a sleep that ended: a voluntary context switch.
+    const double wakeups =
+        after.at("voluntary_ctxt_switches") - before.at("voluntary_ctxt_switches");
+    f["idle wake-ups per second"].push_back(wakeups / elapsed);
     if (program.marquee) {
         std::vector<double> steps;
         for (const Burst &b : bursts(pty.chunks(), idle_from)) steps.push_back(double(b.bytes));
         std::sort(steps.begin(), steps.end());
-        if (!steps.empty()) f["bytes per marquee step"].push_back(steps[steps.size() / 2]);
+        if (!steps.empty()) {
+            f["bytes per marquee step"].push_back(steps[steps.size() / 2]);
+            f["bytes per marquee step, largest"].push_back(steps.back());
+        }
     }
 
     // The main menu: Down and Up in turn, spaced so that each answer stands
