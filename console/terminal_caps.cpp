@@ -17,11 +17,18 @@ struct TermQuirk {
 };
 
 constexpr TermQuirk quirks[] = {
-    {"dumb", true, false, false},      {"vt52", true, false, false},  {"vt100", true, false, false},
-    {"vt102", true, false, false},     {"vt220", true, false, false}, {"vt320", true, false, false},
-    {"xterm-mono", true, false, true}, {"linux", false, true, false}, // the Linux console sets its
-                                                                      // cursor another way
-    {"screen", false, true, false}, // GNU screen drops DECSCUSR (tmux is told apart below)
+    {"dumb", true, false, false},
+    {"vt52", true, false, false},
+    {"vt100", true, false, false},
+    {"vt102", true, false, false},
+    {"vt220", true, false, false},
+    {"vt320", true, false, false},
+    {"xterm-mono", true, false, true},
+    // The Linux console sets its cursor shape another way.
+    {"linux", false, true, false},
+    // GNU screen drops DECSCUSR (tmux, which also calls itself screen, is
+    // told apart below).
+    {"screen", false, true, false},
     {"cons25", false, true, false},
 };
 
