@@ -114,8 +114,10 @@ TEST_F(ScrInit, AShortColourFileZeroesTheEntriesItDoesNotReach) {
 }
 
 TEST_F(ScrInit, BytesAfterTheFortySixthAreIgnored) {
-    std::vector<std::uint8_t> bytes(CLR_ENTRIES, 0x42);
-    bytes.insert(bytes.end(), {0x99, 0x98, 0x97});
+    std::vector<std::uint8_t> bytes(CLR_ENTRIES + 3, 0x42);
+    bytes[CLR_ENTRIES] = 0x99;
+    bytes[CLR_ENTRIES + 1] = 0x98;
+    bytes[CLR_ENTRIES + 2] = 0x97;
     scr_init(write_colour_file(bytes).c_str());
     for (const Entry &e : entries) EXPECT_EQ(*e.value, 0x42) << e.name;
 }
