@@ -1,0 +1,230 @@
+// Saves that the system itself refuses: a full file system, a read-only
+// one, a file the user may not write, a file size limit, and files that are
+// no pilot although they are named like one; and a save keeping another
+// user's file as it was. What would change this process (mounts, limits,
+// the user) runs in a child; where the machine does not allow it (no root,
+// no mount namespace) the test is skipped.
+#include "app_support.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+
+namespace vantorel::testing {
+namespace {
+
+// The exit status of a child that found the machine does not allow its test.
+constexpr int cannot_here = 77;
+
+constexpr uid_t nobody = 65534;
+
+class RealFailures : public EditorTest {
+  protected:
+    // Runs body in a child process and gives its exit status: 0 when every
+    // check in it passed (its failures are printed by the child itself).
+    static int in_child(const std::function<void()> &body) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            body();
+            std::fflush(stdout);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // In the child: a mount namespace of its own with a tmpfs of the given
+    // options on dir, which goes when the child does.
+    static void private_tmpfs(const char *dir, const char *options) {
+        ::mkdir(dir, 0755);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("vantorel", dir, "tmpfs", 0, options) != 0)
+            ::_exit(cannot_here);
+    }
+
+    static std::string box_line(int row) { return text(25, row, 27, 1); }
+
+    static void expect_not_saved(const char *reason) {
+        EXPECT_EQ(box_line(10), "      Pilot Not Saved      ");
+        EXPECT_NE(box_line(11).find(reason), std::string::npos) << box_line(11);
+    }
+
+    static Bytes saved_record(Bytes file) {
+        file.resize(PILOT_RECORD_SIZE, 0);
+        file[2] = 2; // Status Change, Killed
+        return file;
+    }
+};
+
+TEST_F(RealFailures, FullFileSystemIsReportedAndTheSaveWorksOnceThereIsSpace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    const int status = in_child([] {
+        private_tmpfs("fs", "size=64k");
+        ASSERT_EQ(::chdir("fs"), 0);
+        // An empty pilot: its save needs a block, and the disk has none left.
+        write_file("EMPTY.plt", {});
+        const int fd = ::open("filler", O_WRONLY | O_CREAT, 0600);
+        const char block[4096] = {};
+        while (::write(fd, block, sizeof block) > 0) {
+        }
+        ASSERT_EQ(errno, ENOSPC);
+        ::close(fd);
+
+        open_pilot("EMPTY");
+        keys({'S', 'K'});
+        leave_and_answer('Y');
+        at([] {
+            expect_not_saved(std::strerror(ENOSPC));
+            EXPECT_EQ(read_file("EMPTY.plt").size(), 0u);
+        });
+        keys({KEY_ENTER});
+        at([] { std::filesystem::remove("filler"); });
+        keys({'Y', KEY_ESC});
+        run_editor();
+        EXPECT_EQ(read_file("EMPTY.plt"), saved_record({}));
+    });
+    if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsNotFound) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    const int status = in_child([] {
+        private_tmpfs("fs", "size=64k");
+        write_pilot("fs/DEMO.plt", patterned_record());
+        if (::mount(nullptr, "fs", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::_exit(cannot_here);
+        ASSERT_EQ(::chdir("fs"), 0);
+        open_pilot("DEMO");
+        at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
+        keys({KEY_ENTER, KEY_ESC});
+        run_editor();
+        EXPECT_EQ(read_file("DEMO.plt"), bytes_of(patterned_record()));
+    });
+    if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(RealFailures, FileTheUserMayNotWriteIsNotFoundAndNoDirectoryWriteIsNeeded) {
+    const Bytes locked = bytes_of(patterned_record());
+    const Bytes open = Bytes(PILOT_RECORD_SIZE, 0x31);
+    write_file("LOCKED.plt", locked);
+    write_file("OPEN.plt", open);
+    ::chmod("LOCKED.plt", 0644);
+    ::chmod("OPEN.plt", 0666);
+    // Saving rewrites the file in place: a directory the user may not write
+    // does not stand in its way.
+    ::chmod(".", 0555);
+    const auto session = [] {
+        open_pilot("LOCKED");
+        at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
+        keys({KEY_ENTER});
+        open_pilot("OPEN");
+        keys({'S', 'K'});
+        leave_and_answer('Y');
+        keys({KEY_ESC});
+        run_editor();
+    };
+    if (::geteuid() == 0) {
+        // Root may write anything: the session runs as nobody.
+        const int status = in_child([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(cannot_here);
+            session();
+        });
+        if (status == cannot_here) GTEST_SKIP() << "cannot become an unprivileged user";
+        EXPECT_EQ(status, 0);
+    } else {
+        ::chmod("LOCKED.plt", 0444);
+        session();
+    }
+    EXPECT_EQ(read_file("LOCKED.plt"), locked);
+    EXPECT_EQ(read_file("OPEN.plt"), saved_record(open));
+}
+
+TEST_F(RealFailures, FileSizeLimitIsReportedAndTheSaveWorksOnceItIsRaised) {
+    const Bytes short_file(100, 0x42);
+    write_file("SHORT.plt", short_file);
+    const int status = in_child([] {
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit low{1000, old.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &low) != 0) ::_exit(cannot_here);
+        open_pilot("SHORT");
+        keys({'S', 'K'});
+        leave_and_answer('Y');
+        // Not killed by SIGXFSZ: the failure is reported.
+        at([] {
+            expect_not_saved(std::strerror(EFBIG));
+            EXPECT_LE(read_file("SHORT.plt").size(), 1000u);
+        });
+        keys({KEY_ENTER});
+        at([old] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0); });
+        keys({'Y', KEY_ESC});
+        run_editor();
+    });
+    if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file("SHORT.plt"), saved_record(short_file));
+}
+
+TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreNotFound) {
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "SOCK.plt");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    std::filesystem::create_directory("somewhere");
+    std::filesystem::create_symlink("/dev/null", "NULL.plt");
+    std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
+    std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
+    std::filesystem::create_directory_symlink("somewhere", "DIRLINK.plt");
+    for (const char *name : {"SOCK", "NULL", "LOOP", "DANGLE", "DIRLINK"}) {
+        open_pilot(name);
+        at([name] { EXPECT_EQ(box_line(10), "      Pilot Not Found      ") << name; });
+        keys({KEY_ENTER});
+    }
+    keys({KEY_ESC});
+    run_editor();
+    ::close(sock);
+    EXPECT_FALSE(std::filesystem::exists("missing.bin")); // never created
+    EXPECT_TRUE(std::filesystem::is_empty("somewhere"));
+}
+
+TEST_F(RealFailures, SaveKeepsAnotherUsersFileItsOwnerAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    const Bytes theirs = bytes_of(patterned_record());
+    write_file("THEIRS.plt", theirs);
+    ASSERT_EQ(::chown("THEIRS.plt", nobody, nobody), 0);
+    ASSERT_EQ(::chmod("THEIRS.plt", 0646), 0);
+    struct stat before {};
+    ::stat("THEIRS.plt", &before);
+    open_pilot("THEIRS");
+    keys({'S', 'K'});
+    leave_and_answer('Y');
+    keys({KEY_ESC});
+    run_editor();
+    EXPECT_EQ(read_file("THEIRS.plt"), saved_record(theirs));
+    struct stat after {};
+    ::stat("THEIRS.plt", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, nobody);
+    EXPECT_EQ(after.st_gid, nobody);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+} // namespace
+} // namespace vantorel::testing
