@@ -219,6 +219,31 @@ TEST_F(Tmux, ClosingTheTerminalEndsTheEditor) {
     EXPECT_NE(kill(pid, 0), 0) << "the editor is still running without its terminal";
 }
 
+TEST_F(Tmux, TheSamplePilotIsEditedAndSavedThroughARealTerminal) {
+    ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str()), 0);
+    const std::string before = read_file(dir_ + "/DEMO.plt");
+    ASSERT_EQ(before.size(), 1706u);
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("d e m o Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    // Proving Grounds: the X-Wing level becomes 8, then Ctrl+End and Enter
+    // on the last field confirm the form.
+    keys("p");
+    ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
+    keys("8 Enter C-End Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("y");
+    ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+    std::string want = before;
+    want[134] = 8; // the X-Wing's training level
+    EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), want);
+}
+
 TEST(TerminalDriver, WithoutATerminalTheEditorSaysSoAndEndsWithStatus2) {
     if (std::system("command -v setsid >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setsid";
     const std::string out = shell("cd /tmp && setsid -w '" + binary_dir +
