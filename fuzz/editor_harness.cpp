@@ -3,6 +3,7 @@
 #include "editor_harness.h"
 
 #include "app/editor.h"
+#include "app/marquee.h"
 #include "app/pilot_file.h"
 #include "app/window.h"
 #include "console/headless.h"
@@ -54,6 +55,25 @@ const Cell &cell(const Cell *screen, int x, int y) {
     return screen[(y - 1) * CON_COLUMNS + (x - 1)];
 }
 
+// The strip inside the credit box where the marquee runs while the program
+// waits: row 4, columns 38 to 75. It belongs to the marquee whatever window
+// is open, and must always show 38 consecutive characters of its text.
+constexpr int marquee_row = 4, marquee_first = 38, marquee_width = 38;
+
+bool in_marquee(int i) {
+    const int x = i % CON_COLUMNS + 1, y = i / CON_COLUMNS + 1;
+    return y == marquee_row && x >= marquee_first && x < marquee_first + marquee_width;
+}
+
+void check_marquee(const Cell *screen) {
+    char shown[marquee_width + 1];
+    for (int i = 0; i < marquee_width; ++i)
+        shown[i] =
+            static_cast<char>(screen[(marquee_row - 1) * CON_COLUMNS + marquee_first - 1 + i].ch);
+    shown[marquee_width] = '\0';
+    if (!std::strstr(marquee_text, shown)) fail("the marquee shows \"%s\"", shown);
+}
+
 void mark(std::array<bool, CON_CELLS> &owned, const Rect &r) {
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x)
@@ -75,7 +95,7 @@ void window_closed(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t 
     const Screen &under = windows.back().under;
     if (std::memcmp(now, under.data(), sizeof under) != 0)
         for (int i = 0; i < CON_CELLS; ++i)
-            if (now[i].ch != under[i].ch || now[i].attr != under[i].attr)
+            if (!in_marquee(i) && (now[i].ch != under[i].ch || now[i].attr != under[i].attr))
                 fail("window at (%d,%d) %dx%d closed, but cell (%d,%d) is not what it covered", x,
                      y, w, h, i % CON_COLUMNS + 1, i / CON_COLUMNS + 1);
     windows.pop_back();
@@ -187,8 +207,10 @@ void check_screen() {
         if (now[i].ch == 0xDA)
             mark(owned, message_box_at(now, i % CON_COLUMNS + 1, i / CON_COLUMNS + 1));
 
+    check_marquee(now);
     for (int i = 0; i < CON_CELLS; ++i)
-        if (!owned[i] && (now[i].ch != main_screen[i].ch || now[i].attr != main_screen[i].attr))
+        if (!owned[i] && !in_marquee(i) &&
+            (now[i].ch != main_screen[i].ch || now[i].attr != main_screen[i].attr))
             fail("cell (%d,%d) outside every window changed: %02X/%02X, was %02X/%02X",
                  i % CON_COLUMNS + 1, i / CON_COLUMNS + 1, now[i].ch, now[i].attr,
                  main_screen[i].ch, main_screen[i].attr);

@@ -45,7 +45,8 @@ void run_editor(bool may_run_out);
 // The checks made before every key. Cells outside every open window and
 // outside the message box on top (found by its single-line frame, which
 // nothing else draws) hold the main screen as it was when the first window
-// opened; a visible cursor stands inside the window on top. Fails at once
+// opened, but for the marquee's strip, which holds a piece of the marquee's
+// text; a visible cursor stands inside the window on top. Fails at once
 // when something is wrong.
 void check_screen();
 

@@ -7,7 +7,9 @@
 //
 // Bytes 32 to 255 are the keys that type those codes; bytes 0 to 31 stand
 // for the keys without one of their own (cursor keys, Ctrl+Home and so
-// on), keeping 8, 9, 13 and 27 for Backspace, Tab, Enter and Esc.
+// on), keeping 8, 9, 13 and 27 for Backspace, Tab, Enter and Esc, and one
+// of them for a pause in which the program finds no key a few times and the
+// marquee moves on.
 #include "editor_harness.h"
 
 #include "app/pilot_record.h"
@@ -22,25 +24,26 @@ using namespace vantorel::fuzzing;
 
 namespace {
 
-// A key given as ASCII and scan code, for those key() cannot name.
-struct Raw {
-    std::uint8_t ascii, scan;
-};
-
-// Bytes 0 to 31. A negative code is minus a scan code; raw[] holds the
-// keystrokes that are neither a plain ASCII key nor a plain scan code.
+// What bytes 0 to 31 stand for: a negative code is minus a scan code, and
+// the codes from 1000 are the items that are no plain key.
 constexpr int KEY_F1 = -59;
 constexpr int KEY_INS = -82;
 constexpr int KEY_CTRL_LEFT = -115;
 constexpr int RAW_BREAK = 1000; // Ctrl+Break: 0/0
 constexpr int RAW_ALT_X = 1001; // 0/45
+constexpr int PAUSE = 1002;     // four empty keyboard checks
+// clang-format off
 constexpr int specials[32] = {
-    RAW_BREAK,    KEY_UP,        KEY_DOWN,  KEY_LEFT,      KEY_RIGHT,    KEY_HOME,      KEY_END,
-    KEY_DEL,      KEY_BACKSPACE, '\t',      KEY_PGUP,      KEY_PGDN,     KEY_CTRL_HOME, KEY_ENTER,
-    KEY_CTRL_END, KEY_F1,        1,         RAW_ALT_X,     KEY_INS,      KEY_CTRL_LEFT, 0x1F,
-    KEY_UP,       KEY_DOWN,      KEY_ENTER, KEY_CTRL_HOME, KEY_CTRL_END, KEY_ESC,       KEY_ESC,
-    'Y',          'N',           KEY_ENTER, KEY_ESC,
+    RAW_BREAK,     KEY_UP,       KEY_DOWN,     KEY_LEFT,      // 0-3
+    KEY_RIGHT,     KEY_HOME,     KEY_END,      KEY_DEL,       // 4-7
+    KEY_BACKSPACE, '\t',         KEY_PGUP,     KEY_PGDN,      // 8-11
+    KEY_CTRL_HOME, KEY_ENTER,    KEY_CTRL_END, KEY_F1,        // 12-15
+    1,             RAW_ALT_X,    KEY_INS,      KEY_CTRL_LEFT, // 16-19
+    PAUSE,         KEY_UP,       KEY_DOWN,     KEY_ENTER,     // 20-23
+    KEY_CTRL_HOME, KEY_CTRL_END, KEY_ESC,      KEY_ESC,       // 24-27
+    'Y',           'N',          KEY_ENTER,    KEY_ESC,       // 28-31
 };
+// clang-format on
 
 struct Pilot {
     const char *file;
@@ -94,6 +97,10 @@ void after_key(int code) {
 
 void add_key(std::uint8_t byte) {
     const int code = byte >= 32 ? byte : specials[byte];
+    if (code == PAUSE) {
+        headless::idle(4);
+        return;
+    }
     if (code == RAW_BREAK || code == RAW_ALT_X) {
         headless::raw(0, code == RAW_BREAK ? 0 : 45);
         headless::checkpoint([] {
@@ -118,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     asked = false;
 
     start_run();
+    // Every reading of the clock moves it on by more than the marquee's
+    // step, so each pause moves the marquee.
+    headless::set_clock_step(11);
     for (const char *p = "DEMO"; *p; ++p) key(*p);
     key(KEY_ENTER);
     for (std::size_t i = 0; i < size; ++i) add_key(data[i]);

@@ -47,13 +47,15 @@ for corpus in "$here"/corpus/*/; do
   "$binary" "${options[@]}" "$work" "$corpus" >"$log" 2>&1
   rc=$?
 
-  # Executions per second: the final statistics of a single process, or
-  # the last progress line of a fork run.
+  # Executions per second: the final statistics of a single process, or,
+  # for a fork run, the count and time of its last progress line.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   if [[ -z $rate ]]; then
-    rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
-    runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+    last=$(grep -E '^#[0-9]+:.* time: [0-9]+s' "$log" | tail -1)
+    runs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
+    took=$(sed -E 's/.* time: ([0-9]+)s.*/\1/' <<<"$last")
+    [[ -n $runs && ${took:-0} -gt 0 ]] && rate=$((runs / took))
   fi
 
   # The checked-in corpus: minimised over itself and the new inputs.
