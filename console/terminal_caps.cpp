@@ -1,4 +1,5 @@
-// Terminal capabilities by TERM name and the colour variables.
+// Terminal capabilities by TERM name and the colour variables, and the
+// bytes that enter and leave the program's modes.
 #include "console/terminal_caps.h"
 
 #include <cstdlib>
@@ -8,28 +9,33 @@ namespace vantorel {
 namespace {
 
 // TERM names, matched as a prefix unless exact, that need something other
-// than the xterm defaults. Columns: name, exact match, has colour, DECSCUSR.
+// than the xterm defaults. Columns: name, exact match, has colour, DECSCUSR,
+// 24-bit colour when COLORTERM asks for it.
 struct TermQuirk {
     const char *name;
     bool exact;
     bool colour;
     bool cursor_style;
+    bool rgb;
 };
 
 constexpr TermQuirk quirks[] = {
-    {"dumb", true, false, false},
-    {"vt52", true, false, false},
-    {"vt100", true, false, false},
-    {"vt102", true, false, false},
-    {"vt220", true, false, false},
-    {"vt320", true, false, false},
-    {"xterm-mono", true, false, true},
-    // The Linux console sets its cursor shape another way.
-    {"linux", false, true, false},
-    // GNU screen drops DECSCUSR (tmux, which also calls itself screen, is
-    // told apart below).
-    {"screen", false, true, false},
-    {"cons25", false, true, false},
+    {"dumb", true, false, false, false},
+    {"vt52", true, false, false, false},
+    {"vt100", true, false, false, false},
+    {"vt102", true, false, false, false},
+    {"vt220", true, false, false, false},
+    {"vt320", true, false, false, false},
+    {"xterm-mono", true, false, true, false},
+    // The Linux console sets its cursor shape another way, and folds 24-bit
+    // colours into its 8 by halves (brown AA5500 becomes red); its own 16
+    // colours are the PC's.
+    {"linux", false, true, false, false},
+    // GNU screen drops DECSCUSR and 24-bit colour (COLORTERM comes along
+    // from the terminal screen runs in); tmux, which also calls itself
+    // screen, is told apart below.
+    {"screen", false, true, false, false},
+    {"cons25", false, true, false, false},
 };
 
 bool set(const char *value) {
@@ -42,28 +48,48 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
     TerminalCaps caps;
     const std::string_view term = env.term ? env.term : "";
     bool colour = !term.empty();
+    bool rgb = true;
     for (const TermQuirk &q : quirks) {
         const bool match = q.exact ? term == q.name : term.starts_with(q.name);
         if (!match) continue;
         colour = q.colour;
         caps.cursor_style = q.cursor_style;
+        rgb = q.rgb;
         break;
     }
     if (term.empty()) caps.cursor_style = false;
-    // tmux calls itself screen by default but passes DECSCUSR on.
-    if (set(env.tmux) && (term.starts_with("screen") || term.starts_with("tmux")))
+    // tmux calls itself screen by default but passes DECSCUSR on and shows
+    // 24-bit colour (or the nearest of 256).
+    if (set(env.tmux) && (term.starts_with("screen") || term.starts_with("tmux"))) {
         caps.cursor_style = true;
+        rgb = true;
+    }
 
     const std::string_view colorterm = env.colorterm ? env.colorterm : "";
     if (set(env.no_color) || !colour)
         caps.depth = ColourDepth::mono;
-    else if (colorterm == "truecolor" || colorterm == "24bit")
+    else if (rgb && (colorterm == "truecolor" || colorterm == "24bit"))
         caps.depth = ColourDepth::truecolor;
     else
         caps.depth = ColourDepth::ansi16;
 
     caps.xterm_meta = set(env.xterm_version) && term.starts_with("xterm");
     return caps;
+}
+
+std::string terminal_enter_bytes(const TerminalCaps &caps) {
+    std::string bytes = "\x1b[?1049h\x1b[?7l";
+    if (caps.xterm_meta) bytes += "\x1b[?1036s\x1b[?1036h";
+    return bytes;
+}
+
+std::string terminal_leave_bytes(const TerminalCaps &caps) {
+    std::string bytes = "\x1b[0m";
+    if (caps.cursor_style) bytes += "\x1b[0 q";
+    bytes += "\x1b[?25h\x1b[?7h";
+    if (caps.xterm_meta) bytes += "\x1b[?1036r";
+    bytes += "\x1b[H\x1b[2J\x1b[?1049l";
+    return bytes;
 }
 
 TerminalEnv terminal_env_from_process() {

@@ -1,9 +1,12 @@
-// What the terminal can do, told from the environment. Every terminal we
-// meet speaks the xterm family's sequences; the few that lack colour or a
+// What the terminal can do, told from the environment, and the bytes that
+// switch the program's modes on and off there. Every terminal we meet speaks
+// the xterm family's sequences; the few that lack colour, 24-bit colour or a
 // settable cursor shape are known by their TERM names and listed here.
 #pragma once
 
 #include "console/terminal_colours.h"
+
+#include <string>
 
 namespace vantorel {
 
@@ -25,10 +28,24 @@ struct TerminalEnv {
 
 // The capabilities for env. Mono when NO_COLOR is set and not empty or TERM
 // names a terminal without colour (unset, dumb, vt52, vt100, vt220, ...);
-// truecolor when COLORTERM is truecolor or 24bit; 16 colours otherwise.
+// truecolor when COLORTERM is truecolor or 24bit and the terminal shows it
+// (GNU screen and the Linux console do not); 16 colours otherwise.
 TerminalCaps terminal_caps(const TerminalEnv &env);
 
 // The same for this process's environment.
 TerminalEnv terminal_env_from_process();
+
+// The bytes that take the terminal over: the alternate screen, no autowrap
+// (a glyph drawn too wide at the right edge must not push the screen up),
+// and in xterm Alt as ESC.
+std::string terminal_enter_bytes(const TerminalCaps &caps);
+
+// The bytes that give it back: default colours, cursor shape and
+// visibility, autowrap, xterm's Alt mode, and the user's screen. The screen
+// is cleared to the default colours with the cursor at the top left first,
+// so a terminal without an alternate screen (GNU screen unless told
+// otherwise, the Linux console) is left clean rather than with the
+// program's last frame and the cursor somewhere inside it.
+std::string terminal_leave_bytes(const TerminalCaps &caps);
 
 } // namespace vantorel

@@ -82,11 +82,7 @@ bool TerminalDriver::open(std::string *error) {
     esc_delay_us_ = esc_delay_from_env();
     frame_.reserve(16 * 1024);
 
-    restore_ = "\x1b[0m";
-    if (caps_.cursor_style) restore_ += "\x1b[0 q";
-    restore_ += "\x1b[?25h\x1b[?7h";
-    if (caps_.xterm_meta) restore_ += "\x1b[?1036r";
-    restore_ += "\x1b[?1049l";
+    restore_ = terminal_leave_bytes(caps_);
     terminal_signals::arm(fd_, wake_write_, saved_, restore_.data(), restore_.size());
     std::atexit([] { terminal_signals::restore_now(true); });
     engage();
@@ -97,11 +93,7 @@ void TerminalDriver::engage() {
     if (engaged_) return;
     raw_ = raw_modes(saved_);
     tcsetattr(fd_, TCSANOW, &raw_);
-    // Alternate screen, no autowrap (a glyph drawn too wide at the right
-    // edge must not push the screen up), and in xterm Alt as ESC.
-    std::string enter = "\x1b[?1049h\x1b[?7l";
-    if (caps_.xterm_meta) enter += "\x1b[?1036s\x1b[?1036h";
-    frame_ = enter;
+    frame_ = terminal_enter_bytes(caps_);
     engaged_ = true;
     terminal_signals::set_engaged(true);
     renderer_.invalidate();

@@ -1,5 +1,6 @@
 // Which colours and cursor shapes the terminal gets, told from TERM and the
-// colour variables.
+// colour variables, and the bytes that take the terminal over and give it
+// back.
 #include "console/terminal_caps.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 namespace {
 
 using vantorel::ColourDepth;
+using vantorel::TerminalCaps;
 using vantorel::TerminalEnv;
 
 TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
@@ -41,6 +43,21 @@ TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         {{"rxvt-unicode-256color"}, ColourDepth::ansi16, true, false},
         {{"xterm", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi16, true, true},
         {{"screen", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi16, false, false},
+        // COLORTERM comes along into GNU screen and onto the Linux console,
+        // which do not show 24-bit colour; tmux does.
+        {{"screen", "truecolor"}, ColourDepth::ansi16, false, false},
+        {{"screen.xterm-256color", "24bit"}, ColourDepth::ansi16, false, false},
+        {{"linux", "truecolor"}, ColourDepth::ansi16, false, false},
+        {{"screen-256color", "truecolor", nullptr, "/tmp/tmux-0/default,1,0"},
+         ColourDepth::truecolor,
+         true,
+         false},
+        {{"tmux-256color", "24bit", nullptr, "/tmp/tmux-0/default,1,0"},
+         ColourDepth::truecolor,
+         true,
+         false},
+        {{"rxvt-unicode-256color", "truecolor"}, ColourDepth::truecolor, true, false},
+        {{"screen", "truecolor", "1"}, ColourDepth::mono, false, false},
     };
     for (const Case &c : cases) {
         const auto caps = vantorel::terminal_caps(c.env);
@@ -48,6 +65,33 @@ TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         EXPECT_EQ(caps.depth, c.depth) << "TERM=" << term;
         EXPECT_EQ(caps.cursor_style, c.cursor_style) << "TERM=" << term;
         EXPECT_EQ(caps.xterm_meta, c.xterm_meta) << "TERM=" << term;
+    }
+}
+
+TEST(TerminalCaps, EnterAndLeaveBytesUndoEachOtherAndLeaveACleanScreen) {
+    struct Case {
+        const char *what;
+        TerminalCaps caps;
+        const char *enter;
+        const char *leave;
+    };
+    const Case cases[] = {
+        {"xterm family",
+         {ColourDepth::ansi16, true, false},
+         "\x1b[?1049h\x1b[?7l",
+         "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l"},
+        {"xterm itself",
+         {ColourDepth::truecolor, true, true},
+         "\x1b[?1049h\x1b[?7l\x1b[?1036s\x1b[?1036h",
+         "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l"},
+        {"no cursor shapes (screen, linux)",
+         {ColourDepth::ansi16, false, false},
+         "\x1b[?1049h\x1b[?7l",
+         "\x1b[0m\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(vantorel::terminal_enter_bytes(c.caps), c.enter) << c.what;
+        EXPECT_EQ(vantorel::terminal_leave_bytes(c.caps), c.leave) << c.what;
     }
 }
 

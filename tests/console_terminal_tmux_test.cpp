@@ -1,7 +1,9 @@
 // The terminal driver against a real terminal: the built programs run in a
 // tmux pane of 80x25, keys are sent with tmux's own key names, and the
 // screen, its colours, the cursor and the tty modes are read back from tmux.
-// Skipped where tmux is not installed.
+// GNU screen, run in such a pane, stands for the terminals without an
+// alternate screen or 24-bit colour. Skipped where tmux (or screen) is not
+// installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,8 +64,10 @@ class Tmux : public ::testing::Test {
     }
 
     // Starts program in a fresh 80x25 pane under a shell script that keeps
-    // the tty modes before and after, the program's pid and exit status.
-    void start(const std::string &program, const std::string &env = "") {
+    // the tty modes before and after, the program's pid and exit status;
+    // inside the command terminal, when one is given, that runs in the pane.
+    void start(const std::string &program, const std::string &env = "",
+               const std::string &terminal = "") {
         const std::string script = dir_ + "/run.sh";
         std::ofstream(script)
             << "cd '" << dir_ << "'\n"
@@ -74,7 +78,7 @@ class Tmux : public ::testing::Test {
             << "stty -g > stty.after\n"
             << "echo ENDED\n"
             << "exec sleep 600\n";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + script + "'");
+        tmux("-f /dev/null new-session -d -x 80 -y 25 '" + terminal + " sh " + script + "'");
     }
 
     std::string screen() { return tmux("capture-pane -p -t 0"); }
@@ -242,6 +246,51 @@ TEST_F(Tmux, TheSamplePilotIsEditedAndSavedThroughARealTerminal) {
     std::string want = before;
     want[134] = 8; // the X-Wing's training level
     EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), want);
+}
+
+// GNU screen in the tmux pane, with its own settings only: no alternate
+// screen, no 24-bit colour, TERM=screen and no TMUX inside.
+class GnuScreen : public Tmux {
+  protected:
+    void SetUp() override {
+        Tmux::SetUp();
+        if (IsSkipped()) return;
+        if (std::system("command -v screen >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "GNU screen is not installed";
+    }
+
+    void start_in_screen(const std::string &program, const std::string &env = "") {
+        start(program, env, "env -u TMUX -u STY screen -c /dev/null -q");
+    }
+};
+
+TEST_F(GnuScreen, WithoutAnAlternateScreenTheEditorLeavesTheScreenClear) {
+    start_in_screen("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("ENDED")) << screen();
+    EXPECT_EQ(read_file(dir_ + "/status"), "1\n");
+    EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
+    // What the shell writes next starts at the top left of a blank screen
+    // in the terminal's own colours.
+    std::istringstream rows(colours());
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_EQ(row, "ENDED") << colours();
+    int blank = 0;
+    while (std::getline(rows, row)) blank += row.empty();
+    EXPECT_EQ(blank, 24) << colours();
+}
+
+TEST_F(GnuScreen, TwentyFourBitColourAskedForOutsideComesInSixteen) {
+    start_in_screen("vantorel", "COLORTERM=truecolor");
+    ASSERT_TRUE(wait_for("Shameless Plug")) << screen();
+    std::istringstream rows(colours());
+    std::string title;
+    std::getline(rows, title);
+    EXPECT_TRUE(title.starts_with("\x1b[30m\x1b[46m")) << title.substr(0, 40);
+    keys("Escape");
+    EXPECT_TRUE(wait_for("ENDED")) << screen();
 }
 
 TEST(TerminalDriver, WithoutATerminalTheEditorSaysSoAndEndsWithStatus2) {
