@@ -247,8 +247,4 @@ void screen_text(int x, int y, int w, char *out) {
     out[w] = '\0';
 }
 
-std::size_t open_windows() {
-    return windows.size();
-}
-
 } // namespace vantorel::fuzzing

@@ -56,7 +56,4 @@ bool screen_shows(const char *text);
 // The text of the screen from (x, y), w columns (ASCII, as stored).
 void screen_text(int x, int y, int w, char *out);
 
-// Windows open now.
-std::size_t open_windows();
-
 } // namespace vantorel::fuzzing

@@ -157,11 +157,6 @@ struct Field {
         default: return chars + std::string(static_cast<std::size_t>(width) - chars.size(), ' ');
         }
     }
-    bool takes(int c) const {
-        if (type == 'S') return c >= 32 && c <= 128;
-        if (type == 'Y') return c == ' ' || c == 'Y' || c == 'N';
-        return c == ' ' || c == '-' || (c >= '0' && c <= '9');
-    }
 
     // Enter, Up or Down: the text goes into the variable. False when the
     // range refuses it; the variable then holds the refused number.
