@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -293,14 +294,41 @@ TEST_F(GnuScreen, TwentyFourBitColourAskedForOutsideComesInSixteen) {
     EXPECT_TRUE(wait_for("ENDED")) << screen();
 }
 
+TEST_F(Tmux, EverySignalThatEndsTheEditorGivesTheTerminalBackAndTouchesNoPilot) {
+    ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str()), 0);
+    const std::string pilot = read_file(dir_ + "/DEMO.plt");
+    const std::string socket = socket_;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(strsignal(signal));
+        socket_ = socket + "-" + std::to_string(signal);
+        start("vantorel");
+        ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+        // A pilot open with a change in memory only: the signal must not save it.
+        keys("D E M O Enter");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("s k");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        const pid_t pid = std::atoi(read_file(dir_ + "/pid").c_str());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, signal), 0);
+        expect_terminal_given_back(std::to_string(128 + signal));
+        EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), pilot);
+        tmux("kill-server");
+    }
+}
+
 TEST(TerminalDriver, WithoutATerminalTheEditorSaysSoAndEndsWithStatus2) {
     if (std::system("command -v setsid >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setsid";
-    const std::string out = shell("cd /tmp && setsid -w '" + binary_dir +
-                                  "/vantorel' </dev/null 2>&1 >/dev/null; echo status $?");
-    const auto first_newline = out.find('\n');
-    ASSERT_NE(first_newline, std::string::npos) << out;
-    EXPECT_TRUE(out.starts_with("vantorel: no terminal")) << out;
-    EXPECT_EQ(out.substr(first_newline + 1), "status 2\n") << "one line, then status 2";
+    // No controlling terminal, and standard input from /dev/null or a file.
+    for (const std::string &input : {std::string("/dev/null"), binary_dir + "/make_pilot"}) {
+        const std::string out = shell("cd /tmp && setsid -w '" + binary_dir + "/vantorel' <'" +
+                                      input + "' 2>&1 >/dev/null; echo status $?");
+        const auto first_newline = out.find('\n');
+        ASSERT_NE(first_newline, std::string::npos) << out;
+        EXPECT_TRUE(out.starts_with("vantorel: no terminal")) << input << ": " << out;
+        EXPECT_EQ(out.substr(first_newline + 1), "status 2\n")
+            << input << ": one line, then status 2";
+    }
 }
 
 } // namespace
