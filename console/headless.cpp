@@ -34,17 +34,15 @@ class HeadlessDriver final : public ConsoleDriver {
 
     void await_input() override {
         ++empty;
-        if (script.empty())
-            throw ScriptExhausted("the program waits for a key, but the script is used up (" +
-                                  std::to_string(keys_given) + " keys were scripted)");
         while (!script.empty() && script.front().check) {
             const std::function<void()> check = std::move(script.front().check);
             script.pop_front();
             check();
         }
         if (script.empty())
-            throw ScriptExhausted("the program waits for a key after the last checkpoint (" +
-                                  std::to_string(keys_given) + " keys were scripted)");
+            throw ScriptExhausted("the program waits for a key, but the script is used up (" +
+                                  std::to_string(keys_given) +
+                                  (keys_given == 1 ? " key was" : " keys were") + " scripted)");
         Item &item = script.front();
         if (item.idle_checks > 0) {
             if (--item.idle_checks == 0) script.pop_front();
