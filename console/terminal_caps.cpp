@@ -2,6 +2,7 @@
 // bytes that enter and leave the program's modes.
 #include "console/terminal_caps.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -9,33 +10,33 @@ namespace vantorel {
 namespace {
 
 // TERM names, matched as a prefix unless exact, that need something other
-// than the xterm defaults. Columns: name, exact match, has colour, DECSCUSR,
-// 24-bit colour when COLORTERM asks for it.
+// than the xterm defaults. Columns: name, exact match, the most colour the
+// terminal shows (truecolor only when COLORTERM also asks for it), DECSCUSR.
 struct TermQuirk {
     const char *name;
     bool exact;
-    bool colour;
+    ColourDepth colours;
     bool cursor_style;
-    bool rgb;
 };
 
 constexpr TermQuirk quirks[] = {
-    {"dumb", true, false, false, false},
-    {"vt52", true, false, false, false},
-    {"vt100", true, false, false, false},
-    {"vt102", true, false, false, false},
-    {"vt220", true, false, false, false},
-    {"vt320", true, false, false, false},
-    {"xterm-mono", true, false, true, false},
-    // The Linux console sets its cursor shape another way, and folds 24-bit
-    // colours into its 8 by halves (brown AA5500 becomes red); its own 16
-    // colours are the PC's.
-    {"linux", false, true, false, false},
+    {"dumb", true, ColourDepth::mono, false},
+    {"vt52", true, ColourDepth::mono, false},
+    {"vt100", true, ColourDepth::mono, false},
+    {"vt102", true, ColourDepth::mono, false},
+    {"vt220", true, ColourDepth::mono, false},
+    {"vt320", true, ColourDepth::mono, false},
+    {"xterm-mono", true, ColourDepth::mono, true},
+    // The Linux console sets its cursor shape another way, keeps the bold
+    // of a bright colour (90-97) through a later 30-37, and folds 24-bit
+    // colours into its 8 by halves (brown AA5500 becomes red); its 8
+    // colours, with bold for bright, are the PC's.
+    {"linux", false, ColourDepth::ansi8, false},
     // GNU screen drops DECSCUSR and 24-bit colour (COLORTERM comes along
     // from the terminal screen runs in); tmux, which also calls itself
     // screen, is told apart below.
-    {"screen", false, true, false, false},
-    {"cons25", false, true, false, false},
+    {"screen", false, ColourDepth::ansi16, false},
+    {"cons25", false, ColourDepth::ansi16, false},
 };
 
 bool set(const char *value) {
@@ -47,14 +48,12 @@ bool set(const char *value) {
 TerminalCaps terminal_caps(const TerminalEnv &env) {
     TerminalCaps caps;
     const std::string_view term = env.term ? env.term : "";
-    bool colour = !term.empty();
-    bool rgb = true;
+    ColourDepth most = term.empty() ? ColourDepth::mono : ColourDepth::truecolor;
     for (const TermQuirk &q : quirks) {
         const bool match = q.exact ? term == q.name : term.starts_with(q.name);
         if (!match) continue;
-        colour = q.colour;
+        most = q.colours;
         caps.cursor_style = q.cursor_style;
-        rgb = q.rgb;
         break;
     }
     if (term.empty()) caps.cursor_style = false;
@@ -62,16 +61,15 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
     // 24-bit colour (or the nearest of 256).
     if (set(env.tmux) && (term.starts_with("screen") || term.starts_with("tmux"))) {
         caps.cursor_style = true;
-        rgb = true;
+        most = ColourDepth::truecolor;
     }
 
     const std::string_view colorterm = env.colorterm ? env.colorterm : "";
-    if (set(env.no_color) || !colour)
+    const bool rgb = colorterm == "truecolor" || colorterm == "24bit";
+    if (set(env.no_color))
         caps.depth = ColourDepth::mono;
-    else if (rgb && (colorterm == "truecolor" || colorterm == "24bit"))
-        caps.depth = ColourDepth::truecolor;
     else
-        caps.depth = ColourDepth::ansi16;
+        caps.depth = std::min(most, rgb ? ColourDepth::truecolor : ColourDepth::ansi16);
 
     caps.xterm_meta = set(env.xterm_version) && term.starts_with("xterm");
     return caps;

@@ -28,8 +28,9 @@ struct TerminalEnv {
 
 // The capabilities for env. Mono when NO_COLOR is set and not empty or TERM
 // names a terminal without colour (unset, dumb, vt52, vt100, vt220, ...);
-// truecolor when COLORTERM is truecolor or 24bit and the terminal shows it
-// (GNU screen and the Linux console do not); 16 colours otherwise.
+// 8 colours with bold for bright on the Linux console; truecolor when
+// COLORTERM is truecolor or 24bit and the terminal shows it (GNU screen
+// does not); 16 colours otherwise.
 TerminalCaps terminal_caps(const TerminalEnv &env);
 
 // The same for this process's environment.

@@ -30,6 +30,12 @@ Rendition rendition_for(std::uint8_t attr, ColourDepth depth) {
     r.blink = (attr & 0x80) != 0;
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x07;
+    if (depth == ColourDepth::ansi8) {
+        r.fg = static_cast<std::uint8_t>(fg & 0x07);
+        r.bg = static_cast<std::uint8_t>(bg);
+        r.bold = (fg & 0x08) != 0;
+        return r;
+    }
     if (depth != ColourDepth::mono) {
         r.fg = static_cast<std::uint8_t>(fg);
         r.bg = static_cast<std::uint8_t>(bg);

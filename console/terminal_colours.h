@@ -14,6 +14,7 @@ namespace vantorel {
 // How much colour the terminal shows.
 enum class ColourDepth : std::uint8_t {
     mono,      // no colours: a monochrome display's renditions
+    ansi8,     // the 8 ANSI colours, bright foregrounds by bold (the Linux console)
     ansi16,    // the 8 ANSI colours and their 8 bright forms
     truecolor, // 24-bit colour: the PC palette exactly
 };
@@ -31,8 +32,9 @@ struct TermColour {
 extern const TermColour term_colours[16];
 
 // The rendition of one attribute. In colour depths fg and bg are PC colours
-// and the flags other than blink stay false; in mono fg and bg are 0 and the
-// flags carry the look.
+// and the flags other than blink stay false, but for ansi8, where fg keeps
+// only its colour (0-7) and bold stands for its intensity bit; in mono fg
+// and bg are 0 and the flags carry the look.
 struct Rendition {
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
@@ -46,7 +48,10 @@ struct Rendition {
     friend bool operator==(const Rendition &, const Rendition &) = default;
 };
 
-// The rendition of PC attribute attr at the given depth. Mono follows the
+// The rendition of PC attribute attr at the given depth. The Linux console
+// takes the bright colours 90-97 as bold and the colour, and a later 30-37
+// leaves the bold on, so there a bright foreground is sent as bold and
+// turned off with 22 (ansi8). Mono follows the
 // monochrome display: 07 normal, 0F bold, 70 reverse, 7F reverse bold, 08
 // dim, foreground 1 (01, 09) underlined, 00 invisible; bit 7 blinks in every
 // depth.

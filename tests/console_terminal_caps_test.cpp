@@ -30,7 +30,8 @@ TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         {{"vt220"}, ColourDepth::mono, false, false},
         {{nullptr}, ColourDepth::mono, false, false},
         {{""}, ColourDepth::mono, false, false},
-        {{"linux"}, ColourDepth::ansi16, false, false},
+        {{"linux"}, ColourDepth::ansi8, false, false},
+        {{"linux", nullptr, "1"}, ColourDepth::mono, false, false},
         {{"screen"}, ColourDepth::ansi16, false, false},
         {{"screen-256color", nullptr, nullptr, "/tmp/tmux-0/default,1,0"},
          ColourDepth::ansi16,
@@ -47,7 +48,7 @@ TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         // which do not show 24-bit colour; tmux does.
         {{"screen", "truecolor"}, ColourDepth::ansi16, false, false},
         {{"screen.xterm-256color", "24bit"}, ColourDepth::ansi16, false, false},
-        {{"linux", "truecolor"}, ColourDepth::ansi16, false, false},
+        {{"linux", "truecolor"}, ColourDepth::ansi8, false, false},
         {{"screen-256color", "truecolor", nullptr, "/tmp/tmux-0/default,1,0"},
          ColourDepth::truecolor,
          true,

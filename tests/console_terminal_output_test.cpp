@@ -22,8 +22,11 @@ using vantorel::TerminalRenderer;
 
 // Just enough of a terminal to read the renderer's output back: cursor
 // position, SGR parameters as a string per cell, cursor visibility and
-// shape, UTF-8 text. Every cell written is remembered.
+// shape, UTF-8 text. Every cell written is remembered. As the Linux console
+// it takes a bright colour 90-97 as bold and the colour 30-37, and a later
+// 30-37 keeps the bold.
 struct Model {
+    bool linux_console = false;
     struct Shown {
         char32_t ch = ' ';
         std::string sgr;
@@ -126,6 +129,11 @@ struct Model {
             if (n == 7 || n == 27) return "reverse";
             return "hidden";
         };
+        if (const int n = std::stoi(p); linux_console && n >= 90 && n <= 97) {
+            set_param("1");
+            set_param(std::to_string(n - 60));
+            return;
+        }
         const std::string f = field(p);
         std::erase_if(sgr, [&](const std::string &q) { return field(q) == f; });
         const int n = std::stoi(p);
@@ -137,12 +145,13 @@ struct Model {
 // What a cell should look like: its glyph and the SGR state that the
 // renderer would set from a reset for its attribute.
 const std::string &sgr_from_reset(std::uint8_t attr, ColourDepth depth) {
-    static std::array<std::array<std::string, 256>, 3> known;
+    static std::array<std::array<std::string, 256>, 4> known;
     std::string &key = known[static_cast<int>(depth)][attr];
     if (key.empty()) {
         std::string seq;
         vantorel::append_sgr(seq, nullptr, vantorel::rendition_for(attr, depth), depth);
         Model m;
+        m.linux_console = depth == ColourDepth::ansi8;
         m.apply(seq);
         key = m.sgr_key();
     }
@@ -176,13 +185,15 @@ std::array<Cell, CON_CELLS> blank_cells() {
 }
 
 TEST(TerminalOutput, FramesDiffedAgainstTheLastShowTheScreenAndSendOnlyWhatChanged) {
-    for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::truecolor, ColourDepth::mono}) {
+    for (ColourDepth depth :
+         {ColourDepth::ansi16, ColourDepth::truecolor, ColourDepth::mono, ColourDepth::ansi8}) {
         TerminalRenderer renderer(RendererOptions{depth, true, true});
         std::mt19937 random(7);
         std::array<Cell, CON_CELLS> cells;
         for (Cell &c : cells)
             c = Cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
         Model model;
+        model.linux_console = depth == ColourDepth::ansi8;
         std::string out;
         renderer.render(frame_of(cells), out);
         model.apply(out);
@@ -363,6 +374,14 @@ TEST(TerminalColours, AttributesMapToTerminalRenditions) {
         {0x09, ColourDepth::mono, "\x1b[0;1;4m"},
         {0x00, ColourDepth::mono, "\x1b[0;8m"},
         {0x87, ColourDepth::mono, "\x1b[0;5m"},
+        // The Linux console: bright by bold, never 90-97.
+        {0x07, ColourDepth::ansi8, "\x1b[0;37;40m"},
+        {0x1F, ColourDepth::ansi8, "\x1b[0;37;44;1m"},
+        {0x1E, ColourDepth::ansi8, "\x1b[0;33;44;1m"},
+        {0x08, ColourDepth::ansi8, "\x1b[0;30;40;1m"},
+        {0x7D, ColourDepth::ansi8, "\x1b[0;35;47;1m"},
+        {0x06, ColourDepth::ansi8, "\x1b[0;33;40m"},
+        {0xCE, ColourDepth::ansi8, "\x1b[0;33;41;1;5m"},
     };
     for (const Case &c : cases) {
         std::string out;
@@ -379,6 +398,15 @@ TEST(TerminalColours, AttributesMapToTerminalRenditions) {
     out.clear();
     vantorel::append_sgr(out, &bold, vantorel::rendition_for(0x7F, mono), mono);
     EXPECT_EQ(out, "\x1b[7m");
+    // On the Linux console white on blue to light grey on blue is bold off.
+    out.clear();
+    const auto ansi8 = ColourDepth::ansi8;
+    const auto white = vantorel::rendition_for(0x1F, ansi8);
+    vantorel::append_sgr(out, &white, vantorel::rendition_for(0x17, ansi8), ansi8);
+    EXPECT_EQ(out, "\x1b[22m");
+    out.clear();
+    vantorel::append_sgr(out, &white, vantorel::rendition_for(0x1E, ansi8), ansi8);
+    EXPECT_EQ(out, "\x1b[33m");
 }
 
 } // namespace
