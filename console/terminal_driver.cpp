@@ -10,6 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/tiocl.h>
+#endif
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -51,6 +54,18 @@ int open_terminal() {
     return -1;
 }
 
+// The modifier keys held on the Linux virtual console fd (CONSOLE_HELD_*
+// bits), or -1 when fd is no such console.
+int console_held_keys(int fd) {
+#ifdef TIOCLINUX
+    char request = TIOCL_GETSHIFTSTATE;
+    if (ioctl(fd, TIOCLINUX, &request) == 0) return static_cast<unsigned char>(request);
+#else
+    (void)fd;
+#endif
+    return -1;
+}
+
 } // namespace
 
 TerminalDriver::~TerminalDriver() {
@@ -77,6 +92,7 @@ bool TerminalDriver::open(std::string *error) {
     wake_write_ = wake[1];
 
     caps_ = terminal_caps(terminal_env_from_process());
+    linux_console_ = console_held_keys(fd_) >= 0;
     renderer_ = TerminalRenderer(RendererOptions{caps_.depth, caps_.cursor_style, true});
     clock_ = pc_clock_now();
     esc_delay_us_ = esc_delay_from_env();
@@ -218,7 +234,8 @@ void TerminalDriver::tone(std::uint16_t, std::uint16_t ms) {
 }
 
 void TerminalDriver::push(const DecodedKeys &keys) {
-    for (int i = 0; i < keys.count; ++i) con_key_push(keys.keys[i]);
+    for (int i = 0; i < keys.count; ++i)
+        con_key_push(linux_console_ ? with_console_modifiers(keys.keys[i], held_) : keys.keys[i]);
 }
 
 // Decodes bytes read earlier while the key queue has room for what one
@@ -236,6 +253,8 @@ void TerminalDriver::read_terminal() {
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) gone();
     if (n < 0) return;
     last_byte_us_ = monotonic_us();
+    // The keys are read as they come, so what is held now was held then.
+    if (linux_console_) held_ = static_cast<unsigned>(std::max(0, console_held_keys(fd_)));
     input_pos_ = 0;
     input_end_ = static_cast<std::size_t>(n);
     last_input_size_ = std::min(input_end_, sizeof last_input_);

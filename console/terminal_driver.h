@@ -2,8 +2,11 @@
 // the 80x25 screen on the alternate screen of /dev/tty (or standard input
 // when that is the terminal), reads the terminal in raw mode and decodes
 // what it sends into PC keystrokes, keeps the PC's 18.2 Hz clock, and
-// sounds tones with the bell. While the program waits it sleeps in poll()
-// until input, the next clock tick, the end of the Esc delay or a signal.
+// sounds tones with the bell. On a Linux virtual console, whose keymap sends
+// the same bytes for Home and Ctrl+Home, it asks the console which
+// modifier keys are held as each read comes. While the program waits it
+// sleeps in poll() until input, the next clock tick, the end of the Esc
+// delay or a signal.
 //
 // The terminal is put back as it was by close(), by the destructor, at
 // exit, and from the handlers of the signals that end or stop the process.
@@ -86,6 +89,8 @@ class TerminalDriver final : public ConsoleDriver {
     int columns_ = CON_COLUMNS;
     int rows_ = CON_ROWS;
     bool notice_shown_ = false;
+    bool linux_console_ = false; // the terminal is a Linux virtual console
+    unsigned held_ = 0;          // there, the modifier keys held at the latest read
     std::int64_t esc_delay_us_ = 25'000;
     std::int64_t last_byte_us_ = 0;
     unsigned char input_[1024] = {};

@@ -211,6 +211,13 @@ PcKey modified_character(std::uint32_t code, std::uint32_t mods) {
 
 } // namespace
 
+PcKey with_console_modifiers(PcKey key, unsigned held) {
+    if (key.ascii != 0 || !(held & CONSOLE_HELD_CTRL)) return key;
+    for (int named = UP; named <= PGDN; ++named)
+        if (key.scan == extended_keys[named].plain) return PcKey{0, extended_keys[named].ctrl};
+    return key;
+}
+
 void KeyDecoder::to_ground() {
     state_ = State::ground;
     escaped_ = false;
