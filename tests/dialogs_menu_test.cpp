@@ -28,9 +28,12 @@ TEST_F(MenuTest, RowsHotKeysAndBarOfTheRankMenu) {
     scr_fill(1, 1, 80, 25, 0x07, '.');
     std::int16_t selection = 2;
     watch(15, 15, 25, 8);
+    kbd_set_idle(count_idle_run); // run at each empty check of the wait
+    hl::idle(2);
     look();
     hl::key(KEY_ESC);
     EXPECT_EQ(bar_menu(16, 16, 23, rank_items, &selection, 'L'), 0);
+    EXPECT_EQ(idle_runs, 2);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, R"(.........................
 . Flt. Cadet            .

@@ -60,18 +60,20 @@ Frame find_frame() {
 TEST_F(MessageBoxTest, SaveQuestionWindowAndTheRectangleItGivesBack) {
     scr_fill(1, 1, 80, 25, 0x1E, '.');
     watch(23, 7, 33, 9);
+    kbd_set_idle(count_idle_run); // run at each empty check of the wait
+    hl::idle(2);
     // While the box is up: two cells just outside its 31 x 7 rectangle and
     // two corners inside it are drawn over. Only the inside ones come back.
-    at_look = [] {
+    look([] {
         scr_puts(55, 8, 0x1E, "o");
         scr_puts(24, 15, 0x1E, "o");
         scr_puts(24, 8, 0x1E, "i");
         scr_puts(54, 14, 0x1E, "i");
-    };
-    look();
+    });
     hl::key('y');
 
     EXPECT_EQ(msg_box('C', 'Y', "", "Save Changes To Pilot?"), 1);
+    EXPECT_EQ(idle_runs, 2);
 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, R"(.................................
@@ -136,8 +138,7 @@ TEST_F(MessageBoxTest, MeasuresAndCentredPlacement) {
     for (const Case &c : cases) {
         hl::start();
         Frame got;
-        at_look = [&got] { got = find_frame(); };
-        look();
+        look([&got] { got = find_frame(); });
         hl::key(' ');
         msg_box('C', 'A', "", c.text.c_str());
         EXPECT_EQ(got.x, c.want.x) << c.name;
@@ -180,8 +181,7 @@ TEST_F(MessageBoxTest, PlacementBesideTheCursor) {
         hl::start();
         con_set_cursor_position(c.cx, c.cy);
         Frame got;
-        at_look = [&got] { got = find_frame(); };
-        look();
+        look([&got] { got = find_frame(); });
         hl::key(' ');
         msg_box('U', 'A', "", c.text.c_str());
         const std::string where = "cursor " + std::to_string(c.cx) + "," + std::to_string(c.cy);
@@ -195,9 +195,12 @@ TEST_F(MessageBoxTest, PlacementBesideTheCursor) {
 
 TEST_F(MessageBoxTest, AnyKeyPromptTakesTheKeyOutOfTheQueue) {
     watch(25, 10, 27, 3);
+    kbd_set_idle(count_idle_run); // run at each empty check of the wait
+    hl::idle(2);
     look();
     hl::key(KEY_UP);
     EXPECT_EQ(msg_box('C', 'A', "", "Pilot Not Found"), 1);
+    EXPECT_EQ(idle_runs, 2);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, R"(      Pilot Not Found      
                            
@@ -207,10 +210,8 @@ TEST_F(MessageBoxTest, AnyKeyPromptTakesTheKeyOutOfTheQueue) {
 }
 
 TEST_F(MessageBoxTest, WaitForKeyLeavesItQueuedAndShowsNoPrompt) {
-    Tap tap;
-    use(tap);
     watch(24, 8, 29, 6);
-    tap.key('Q');
+    look_and_key('Q');
     EXPECT_EQ(msg_box('C', 'T', " Entry Error ", "Invalid Key Pressed"), 1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, R"(┌─────── Entry Error ───────┐
@@ -222,14 +223,15 @@ TEST_F(MessageBoxTest, WaitForKeyLeavesItQueuedAndShowsNoPrompt) {
     EXPECT_EQ(last_key, 'Q');
     EXPECT_EQ(con_keys_waiting(), 1);
     EXPECT_EQ(kbd_wait(), 'Q');
-    EXPECT_EQ(tap.beeps(), 1);
+    EXPECT_EQ(hl::tones().size(), 1u);
 }
 
 TEST_F(MessageBoxTest, WaitForKeyDoesNotRunTheIdleRoutine) {
+    kbd_set_idle(count_idle_run);
     hl::idle(3);
     hl::key('Q');
     msg_box('U', 'T', " Entry Error ", "x");
-    EXPECT_TRUE(seen.empty()); // the idle routine records at every call
+    EXPECT_EQ(idle_runs, 0);
     EXPECT_EQ(hl::empty_checks(), 4);
     EXPECT_EQ(kbd_wait(), 'Q');
 }
@@ -268,8 +270,7 @@ TEST_F(MessageBoxTest, OtherModeLettersDoNotWait) {
 TEST_F(MessageBoxTest, LowerCasePlaceLetterCentresAndHidesTheCursor) {
     con_set_cursor_position(60, 22);
     Frame got;
-    at_look = [&got] { got = find_frame(); };
-    look();
+    look([&got] { got = find_frame(); });
     hl::key(' ');
     msg_box('u', 'A', "", "Save Changes To Pilot?");
     EXPECT_EQ(got.x, 24);

@@ -1,27 +1,21 @@
 // Test support for the dialogs and the data-entry layer: a fixture on the
-// headless console, and two ways of seeing a window that is only on the
-// screen while the program waits for a key.
+// headless console, and a way of seeing a window that is only on the screen
+// while the program waits for a key.
 //
-// look() scripts one empty keyboard check on the headless driver; kbd_wait
-// then runs its idle routine, which records the watched region. A 'T'
-// message box waits with kbd_poll, which never runs the idle routine, so
-// tests of entry errors install a Tap: a driver that records the watched
-// region every time the program finds the key queue empty, then hands over
-// its next scripted key.
+// look() puts a checkpoint in the key script: when the program reaches it,
+// finding the key queue empty, the watched region is recorded in seen. It
+// works at every wait, the polling wait of a 'T' message box included, so
+// tests of entry errors look before each key they script (look_and_key).
 #pragma once
 
 #include "console/console.h"
-#include "console/driver.h"
 #include "console/headless.h"
-#include "console/pc_keys.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,8 +34,6 @@ struct Region {
 
 inline Region watched;
 inline std::vector<Snapshot> seen;
-// Runs at each look, after the snapshot: lets a test draw while a window is up.
-inline std::function<void()> at_look;
 
 inline void record() {
     Snapshot s{headless::text(watched.x, watched.y, watched.w, watched.h),
@@ -50,51 +42,33 @@ inline void record() {
     seen.push_back(s);
 }
 
-inline void on_idle() {
-    record();
-    if (at_look) at_look();
+// Scripts a look at the watched region at this point of the key script;
+// then, if given, runs then, which may draw while a window is up. A key
+// must follow in the script: the look is taken at the wait for it.
+inline void look(std::function<void()> then = nullptr) {
+    headless::checkpoint([then = std::move(then)] {
+        record();
+        if (then) then();
+    });
 }
 
-// Scripts a look at the watched region at this point of the key script.
-inline void look() {
-    headless::idle(1);
+// Scripts a key with a look just before it: one snapshot for each wait
+// that takes a key.
+inline void look_and_key(int code) {
+    look();
+    headless::key(code);
 }
 
 inline void watch(int x, int y, int w, int h) {
     watched = Region{x, y, w, h};
 }
 
-// Keys for the screen's key queue: a positive code is an ASCII code typed
-// on its key, a negative one a key without ASCII code.
-inline PcKey pc_key(int code) {
-    return code < 0 ? PcKey{0, static_cast<std::uint8_t>(-code)}
-                    : pc_key_for_ascii(static_cast<std::uint8_t>(code));
+// An idle routine that counts its calls, for tests of which waits run the
+// idle routine. The fixture sets the count to 0 and installs no routine.
+inline int idle_runs = 0;
+inline void count_idle_run() {
+    ++idle_runs;
 }
-
-class Tap final : public ConsoleDriver {
-  public:
-    void key(int code) { keys_.push_back(pc_key(code)); }
-    void type(const char *text) {
-        for (; *text; ++text) key(static_cast<unsigned char>(*text));
-    }
-    int beeps() const { return beeps_; }
-    std::size_t keys_left() const { return keys_.size(); }
-
-    std::uint8_t video_mode() override { return CON_MODE_COLOUR; }
-    void await_input() override {
-        record();
-        if (keys_.empty())
-            throw std::runtime_error("the program waits for a key the tap was not given");
-        con_key_push(keys_.front());
-        keys_.pop_front();
-    }
-    std::uint8_t hundredths() override { return 0; }
-    void tone(std::uint16_t, std::uint16_t) override { ++beeps_; }
-
-  private:
-    std::deque<PcKey> keys_;
-    int beeps_ = 0;
-};
 
 // The lines of the message box on a screen where it is the only framed
 // window: the text between the two vertical frame lines of each row,
@@ -121,8 +95,9 @@ inline std::string box_message(const std::string &screen) {
     return lines;
 }
 
-// The message of every wait at which a box was up, in order. A 'T' box
-// waits once, so each box the program showed appears once.
+// The message of every look at which a box was up, in order. A 'T' box
+// waits once, so with a look before each key every box the program showed
+// appears once.
 inline std::vector<std::string> messages_seen() {
     std::vector<std::string> out;
     for (const Snapshot &s : seen)
@@ -138,17 +113,12 @@ class ScreenTest : public ::testing::Test {
         scr_init("");
         watched = Region{};
         seen.clear();
-        at_look = nullptr;
-        kbd_set_idle(on_idle);
+        idle_runs = 0;
     }
     void TearDown() override {
         kbd_reset();
-        at_look = nullptr;
         headless::stop();
     }
-
-    // Makes tap the console driver for the rest of the test.
-    void use(Tap &tap) { con_install_driver(&tap); }
 };
 
 } // namespace vantorel::test

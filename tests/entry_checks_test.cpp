@@ -149,11 +149,9 @@ TEST_F(ChecksTest, Ranges) {
     };
     for (const Case &c : cases) {
         hl::start();
-        Tap tap;
-        use(tap);
         seen.clear();
         const bool shows = *c.want_message != '\0';
-        if (shows) tap.key('Q');
+        if (shows) look_and_key('Q');
         Value v(c.format, c.value);
         last_key = c.key;
         const std::string where = std::string(c.format) + " \"" + c.options + "\" value " + c.value;

@@ -141,10 +141,13 @@ TEST_F(FieldTest, WaysOfLeavingTheField) {
 
 TEST_F(FieldTest, EditingColourWhileTheKeyIsRead) {
     watch(fx, fy, 8, 1);
+    kbd_set_idle(count_idle_run); // run at each empty check of the wait
+    hl::idle(2);
     look();
     hl::key(KEY_ESC);
     char value[9] = "AB";
     fld_edit(fx, fy, "S8", "", value);
+    EXPECT_EQ(idle_runs, 2);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "AB      ");
     EXPECT_EQ(seen[0].attrs, attr_run("70", 8));
@@ -342,17 +345,15 @@ TEST_F(FieldTest, ConversionsAndEntryErrors) {
     };
     for (const Case &c : cases) {
         hl::start();
-        Tap tap;
-        use(tap);
         seen.clear();
         Value v(c.format, c.init);
-        for (int k : c.keys) tap.key(k);
+        for (int k : c.keys) look_and_key(k);
         const std::string where = describe(c.format, c.options, c.init, c.keys);
         EXPECT_NO_THROW(fld_edit(fx, fy, c.format, c.options, v.ptr())) << where;
         EXPECT_EQ(v.str(), c.want_value) << where;
         EXPECT_EQ(messages_seen(), c.want_messages) << where;
-        EXPECT_EQ(tap.beeps(), static_cast<int>(c.want_messages.size())) << where;
-        EXPECT_EQ(tap.keys_left(), 0u) << where;
+        EXPECT_EQ(hl::tones().size(), c.want_messages.size()) << where;
+        EXPECT_EQ(hl::script_left(), 0u) << where;
         EXPECT_EQ(hl::text(fx, fy, static_cast<int>(std::strlen(c.want_shown)), 1), c.want_shown)
             << where;
     }
@@ -361,13 +362,11 @@ TEST_F(FieldTest, ConversionsAndEntryErrors) {
 TEST_F(FieldTest, InvalidKeyPressed) {
     for (int code : {1, 7, 9, 10, 31, 129, 200, 255}) {
         hl::start();
-        Tap tap;
-        use(tap);
         seen.clear();
         char value[9] = "AB";
-        tap.key(code);
-        tap.key('X'); // still replace state: the whole text goes
-        tap.key(KEY_ENTER);
+        look_and_key(code);
+        look_and_key('X'); // still replace state: the whole text goes
+        look_and_key(KEY_ENTER);
         fld_edit(fx, fy, "S8", "", value);
         EXPECT_EQ(messages_seen(), std::vector<std::string>{"Invalid Key Pressed"})
             << "code " << code;
@@ -376,11 +375,9 @@ TEST_F(FieldTest, InvalidKeyPressed) {
 }
 
 TEST_F(FieldTest, EntryErrorBoxOpensBesideTheCursor) {
-    Tap tap;
-    use(tap);
     watch(fx + 1, fy + 1, 29, 7);
     std::int16_t value = 5;
-    for (int k : {int('2'), int('1'), int(KEY_ENTER), int(KEY_ESC)}) tap.key(k);
+    for (int k : {int('2'), int('1'), int(KEY_ENTER), int(KEY_ESC)}) look_and_key(k);
     fld_edit(fx, fy, "I2", "=0,20", &value);
     // The cursor was on the field's second cell when Enter was read.
     ASSERT_EQ(seen.size(), 4u);

@@ -228,9 +228,7 @@ TEST_F(FormTest, OneFieldForm) {
 TEST_F(FormTest, ARefusedLevelIsNeverConfirmed) {
     // 9 is out of 0 to 8: refused. Ctrl+End closes the box and leaves the
     // field; Enter on the last field then accepts the form.
-    Tap tap;
-    use(tap);
-    for (int k : {int('9'), int(KEY_ENTER), int(KEY_CTRL_END), int(KEY_ENTER)}) tap.key(k);
+    for (int k : {int('9'), int(KEY_ENTER), int(KEY_CTRL_END), int(KEY_ENTER)}) look_and_key(k);
     Working w;
     run_form(w);
     EXPECT_EQ(last_key, KEY_ENTER);
@@ -240,11 +238,9 @@ TEST_F(FormTest, ARefusedLevelIsNeverConfirmed) {
 }
 
 TEST_F(FormTest, ARefusedValueThenAnAcceptedOneIsKept) {
-    Tap tap;
-    use(tap);
     for (int k :
          {int('9'), int(KEY_ENTER), int('6'), int(KEY_ENTER), int(KEY_CTRL_END), int(KEY_ENTER)})
-        tap.key(k);
+        hl::key(k);
     Working w;
     run_form(w);
     EXPECT_EQ(w.a, 6);
