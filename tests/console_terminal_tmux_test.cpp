@@ -260,8 +260,16 @@ class GnuScreen : public Tmux {
             GTEST_SKIP() << "GNU screen is not installed";
     }
 
+    void TearDown() override {
+        if (!dir_.empty()) shell("screen -S '" + socket_ + "' -X quit >/dev/null 2>&1");
+        Tmux::TearDown();
+    }
+
+    // A session that ends with its terminal instead of detaching.
     void start_in_screen(const std::string &program, const std::string &env = "") {
-        start(program, env, "env -u TMUX -u STY screen -c /dev/null -q");
+        std::ofstream(dir_ + "/screenrc") << "autodetach off\n";
+        start(program, env,
+              "env -u TMUX -u STY screen -c " + dir_ + "/screenrc -q -S '" + socket_ + "'");
     }
 };
 
