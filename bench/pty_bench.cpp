@@ -49,6 +49,10 @@ struct Chunk {
 
 // Output chunks closer than this belong to one frame.
 constexpr std::int64_t FRAME_GAP_US = 3000;
+// The frame that answers a key comes out of one refresh: its chunks follow
+// each other within microseconds. A tighter gap keeps a marquee step that
+// happens to follow it a millisecond later out of its time.
+constexpr std::int64_t ANSWER_GAP_US = 500;
 constexpr std::int64_t START_GAP_US = 20000;
 
 class Pty {
@@ -196,7 +200,11 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
     pty.pump_until_quiet(200'000, 3'000'000);
     // Programs that set the terminal up before they draw pause between the
     // two; the first frame is everything up to the first pause of 20 ms.
-    const auto first = bursts(pty.chunks(), 0, 0, START_GAP_US);
+    // A program that animates may draw its next frame within those 20 ms
+    // (the marquee steps at the clock's first tick, up to 55 ms after the
+    // start); its first frame ends at the first pause between frames.
+    const auto first =
+        bursts(pty.chunks(), 0, 0, program.marquee ? FRAME_GAP_US : START_GAP_US);
     if (first.empty()) return;
     f["start-up to first full frame (ms)"].push_back((first[0].end_us - pty.started_us()) / 1000.0);
     f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));
@@ -231,13 +239,13 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
         pty.pump_until_quiet(300'000, 3'000'000);
     }
     std::vector<double> bytes, latency;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 100; ++i) {
         // Off the marquee's beat: a key right after a step has its own frame.
         pty.pump_until(now_us() + 20'000 + (i * 7919) % 60'000);
         const std::size_t from = pty.chunks().size();
         const std::int64_t sent = pty.type(pty.cursor_key(i % 2 == 0 ? 'B' : 'A'));
         pty.pump_until(sent + 30'000);
-        const auto answer = bursts(pty.chunks(), from, sent);
+        const auto answer = bursts(pty.chunks(), from, sent, ANSWER_GAP_US);
         if (answer.empty()) continue;
         bytes.push_back(double(answer[0].bytes));
         latency.push_back((answer[0].end_us - sent) / 1000.0);
