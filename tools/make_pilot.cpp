@@ -64,13 +64,13 @@ std::uint8_t pattern_byte(std::size_t offset) {
 }
 
 // Splits "name[a][b]" into the name and up to two indices.
-std::string parse_name(const std::string &spec, std::vector<long> &index) {
-    const std::size_t bracket = spec.find('[');
-    std::string name = spec.substr(0, bracket);
-    for (std::size_t at = bracket; at != std::string::npos; at = spec.find('[', at + 1)) {
+std::string parse_name(const std::string &text, std::vector<long> &index) {
+    const std::size_t bracket = text.find('[');
+    std::string name = text.substr(0, bracket);
+    for (std::size_t at = bracket; at != std::string::npos; at = text.find('[', at + 1)) {
         char *end = nullptr;
-        index.push_back(std::strtol(spec.c_str() + at + 1, &end, 10));
-        if (*end != ']') fail("bad index in " + spec);
+        index.push_back(std::strtol(text.c_str() + at + 1, &end, 10));
+        if (*end != ']') fail("bad index in " + text);
     }
     return name;
 }
