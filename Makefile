@@ -13,7 +13,7 @@ PREFIX       ?= /usr/local
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test test-fast test-asan fuzz screenshots install uninstall clean
+.PHONY: all build editor run test test-fast test-asan fuzz screenshots install uninstall clean
 
 all: build
 
@@ -21,11 +21,17 @@ build:
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo/DEMO.plt: | build
+# Only what the editor needs, so the first run does not wait for the tests.
+editor:
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vantorel make_pilot
+
+demo/DEMO.plt: | editor
 	mkdir -p demo
 	$(BUILD)/make_pilot demo/DEMO.plt
 
-run: build demo/DEMO.plt
+# The editor ends with status 1 after a normal end.
+run: editor demo/DEMO.plt
 	cd demo && ../$(BUILD)/vantorel; status=$$?; [ $$status -eq 1 ] || exit $$status
 
 test-fast: build
