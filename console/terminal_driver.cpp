@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -309,6 +310,26 @@ void TerminalDriver::await_input() {
     }
     if (decoder_.pending() && monotonic_us() >= last_byte_us_ + esc_delay_us_)
         push(decoder_.expire());
+}
+
+int run_on_terminal(const char *program, const std::function<int(const TerminalDriver &)> &body) {
+    TerminalDriver terminal;
+    std::string error;
+    if (!terminal.open(&error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return 2;
+    }
+    con_install_driver(&terminal);
+    int status = 2;
+    try {
+        status = body(terminal);
+        terminal.close();
+    } catch (const TerminalGone &) {
+        // The window was closed: nothing to show and nobody to ask.
+        terminal.abandon();
+    }
+    con_install_driver(nullptr);
+    return status;
 }
 
 } // namespace vantorel

@@ -19,6 +19,7 @@
 #include "console/terminal_output.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -99,5 +100,12 @@ class TerminalDriver final : public ConsoleDriver {
     char last_input_[64] = {};
     std::size_t last_input_size_ = 0;
 };
+
+// The life of a program on the terminal it was started from: opens and
+// installs the driver, runs body, gives the terminal back and returns
+// body's status. Without a terminal it says so on one line of stderr,
+// beginning with program's name, and returns 2; if the terminal goes away
+// while body runs, it gives the modes back without writing and returns 2.
+int run_on_terminal(const char *program, const std::function<int(const TerminalDriver &)> &body);
 
 } // namespace vantorel

@@ -104,20 +104,8 @@ void run(const vantorel::TerminalDriver &terminal) {
 } // namespace
 
 int main() {
-    vantorel::TerminalDriver terminal;
-    std::string error;
-    if (!terminal.open(&error)) {
-        std::fprintf(stderr, "keytest: %s\n", error.c_str());
-        return 2;
-    }
-    vantorel::con_install_driver(&terminal);
-    try {
+    return vantorel::run_on_terminal("keytest", [](const vantorel::TerminalDriver &terminal) {
         run(terminal);
-        terminal.close();
-    } catch (const vantorel::TerminalGone &) {
-        terminal.abandon();
-        return 2;
-    }
-    vantorel::con_install_driver(nullptr);
-    return 0;
+        return 0;
+    });
 }
