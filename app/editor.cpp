@@ -9,8 +9,6 @@
 #include "screen/screen.h"
 #include "text/strings.h"
 
-#include <csignal>
-
 namespace {
 
 void paint_main_screen() {
@@ -24,10 +22,6 @@ void paint_main_screen() {
 } // namespace
 
 std::int16_t editor_main() {
-    // A save past the file size limit must come back as an error to report,
-    // not end the program with the pilot unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     scr_init("");
     marquee_init();
     paint_main_screen();

@@ -1,9 +1,8 @@
-// The program's entry: the editor on the terminal it was started from.
+// The program's entry: the editor on the platform it was built for.
 #include "app/editor.h"
-#include "console/terminal_driver.h"
+#include "platform/platform.h"
 
 int main() {
-    return vantorel::run_on_terminal("vantorel", [](const vantorel::TerminalDriver &) {
-        return static_cast<int>(editor_main());
-    });
+    return vantorel::run_on_platform(
+        "vantorel", [](vantorel::PlatformSession &) { return static_cast<int>(editor_main()); });
 }

@@ -5,6 +5,7 @@
 #include "screen/screen.h"
 #include "text/strings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,13 +33,27 @@ void marquee_init() {
     marquee_last_hsec = 0;
 }
 
+namespace {
+
+// The readings at which the next call will not step: those within 10 of the
+// last step's, the same plain difference the step itself tests.
+void tell_idle_span() {
+    const int last = marquee_last_hsec;
+    con_set_idle_span(vantorel::IdleSpan{static_cast<std::uint8_t>(std::clamp(last - 10, 0, 99)),
+                                         static_cast<std::uint8_t>(std::clamp(last + 10, 0, 99))});
+}
+
+} // namespace
+
 void marquee_tick() {
     const int now = con_hundredths();
-    if (std::abs(now - marquee_last_hsec) <= 10) return;
-    char window[visible_width + 1];
-    str_mid(window, marquee_text, marquee_pos, visible_width);
-    ++marquee_pos;
-    scr_puts(marquee_x, marquee_y, clr_marquee, window);
-    if (marquee_pos > marquee_limit) marquee_pos = 1;
-    marquee_last_hsec = static_cast<std::int16_t>(now);
+    if (std::abs(now - marquee_last_hsec) > 10) {
+        char window[visible_width + 1];
+        str_mid(window, marquee_text, marquee_pos, visible_width);
+        ++marquee_pos;
+        scr_puts(marquee_x, marquee_y, clr_marquee, window);
+        if (marquee_pos > marquee_limit) marquee_pos = 1;
+        marquee_last_hsec = static_cast<std::int16_t>(now);
+    }
+    tell_idle_span();
 }

@@ -25,4 +25,6 @@ void marquee_init();
 // allowance for the wrap from 99 to 0). Then the next 38 characters are
 // written inside the credit box at column 38, row 4. The keyboard wait calls
 // it after every empty poll; it never waits and never reads the keyboard.
+// Each call tells the console the readings at which the next one will do
+// nothing (within 10 of the last step's), so the wait can sleep past them.
 void marquee_tick();

@@ -1,96 +1,21 @@
-// Finding, reading and saving a pilot file.
+// Finding, reading and saving a pilot file: the policy, over the
+// platform's table of file calls.
 #include "app/pilot_file.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantorel {
+
+const PilotFileCalls *pilot_file_calls = &platform_pilot_file_calls;
+
 namespace {
 
-int system_open(const char *path, int flags) {
-    return ::open(path, flags);
-}
-
-long system_read(std::FILE *file, void *buffer, std::size_t size) {
-    const std::size_t got = std::fread(buffer, 1, size, file);
-    return got < size && std::ferror(file) ? -1 : static_cast<long>(got);
-}
-
-int system_seek(std::FILE *file, long offset) {
-    std::clearerr(file);
-    return std::fseek(file, offset, SEEK_SET);
-}
-
-long system_write(std::FILE *file, const void *buffer, std::size_t size) {
-    const std::size_t put = std::fwrite(buffer, 1, size, file);
-    return put < size && std::ferror(file) ? -1 : static_cast<long>(put);
-}
-
-int system_flush(std::FILE *file) {
-    return std::fflush(file);
-}
-
-int system_sync(int fd) {
-    return ::fsync(fd);
-}
-
-int system_close(std::FILE *file) {
-    return std::fclose(file);
-}
-
-// Opened without blocking (a FIFO named like a pilot must not hang the
-// editor) and never as a controlling terminal; made blocking once it is
-// known to be a regular file.
-constexpr int open_flags = O_RDWR | O_NOCTTY | O_NONBLOCK;
-
-// The one entry of the current directory whose name equals file_name
-// regardless of case, copied into path (256 bytes). False when there is
-// none, or more than one.
-bool find_ignoring_case(const char *file_name, char *path) {
-    DIR *dir = ::opendir(".");
-    if (!dir) return false;
-    int found = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, file_name) != 0) continue;
-        if (++found == 1) std::snprintf(path, 256, "%s", entry->d_name);
-    }
-    ::closedir(dir);
-    return found == 1;
-}
-
-// Opens path as a regular file for update into *file. False, with errno
-// set, when it cannot be opened or is not a regular file.
-bool open_regular(const char *path, std::FILE **file) {
-    const int fd = file_calls.open(path, open_flags);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    *file = ::fdopen(fd, "r+b");
-    if (!*file) {
-        ::close(fd);
-        return false;
-    }
-    // The record goes out as one block; with no buffer, no bytes of a
-    // failed save can linger and reach the file later, at close.
-    std::setvbuf(*file, nullptr, _IONBF, 0);
-    return true;
+const PilotFileCalls &calls() {
+    return *pilot_file_calls;
 }
 
 } // namespace
-
-const FileCalls system_file_calls = {system_open,  system_read, system_seek, system_write,
-                                     system_flush, system_sync, system_close};
-FileCalls file_calls = system_file_calls;
 
 PilotFile::~PilotFile() {
     close();
@@ -101,66 +26,80 @@ bool PilotFile::fail(const char *why) {
     return false;
 }
 
-bool PilotFile::fail_errno() {
-    return fail(errno != 0 ? std::strerror(errno) : "Input/output error");
+bool PilotFile::fail_call() {
+    const char *why = calls().last_error();
+    return fail(why && *why ? why : "Input/output error");
 }
 
-void PilotFile::remember_state() {
-    struct stat st {};
-    if (!file_ || ::fstat(::fileno(file_), &st) != 0) return;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
-    size_ = st.st_size;
-    mtime_sec_ = st.st_mtim.tv_sec;
-    mtime_nsec_ = st.st_mtim.tv_nsec;
+void PilotFile::remember(const std::uint8_t *bytes, std::size_t size) {
+    std::memcpy(known_, bytes, size);
+    known_size_ = size;
+}
+
+// The file as it is now becomes what the next save compares with.
+void PilotFile::remember_disk() {
+    calls().stamp_of_file(file_, &stamp_);
+    const long got = calls().read_start(file_, known_, sizeof known_);
+    known_size_ = got < 0 ? 0 : static_cast<std::size_t>(got);
 }
 
 bool PilotFile::open(const char *name, PilotRecord &record) {
     close();
     if (std::strpbrk(name, "/\\")) return fail("A pilot name cannot hold a path");
-    char file_name[256];
-    std::snprintf(file_name, sizeof file_name, "%s.plt", name);
-    std::snprintf(path_, sizeof path_, "%s", file_name);
-    errno = 0;
-    if (!open_regular(path_, &file_)) {
-        if (errno != ENOENT || !find_ignoring_case(file_name, path_) ||
-            !open_regular(path_, &file_))
-            return fail_errno();
+    std::snprintf(path_, sizeof path_, "%s.plt", name);
+    bool missing = false;
+    file_ = calls().open_update(path_, &missing);
+    if (file_ == NO_FILE) {
+        if (!missing) return fail_call();
+        fail_call(); // the reason stays, should no other name match either
+        char found[sizeof path_];
+        switch (calls().find_ignoring_case(path_, found, sizeof found)) {
+        case NameMatch::none: return false;
+        case NameMatch::several: return fail("Several files match regardless of case");
+        case NameMatch::one: break;
+        }
+        std::snprintf(path_, sizeof path_, "%s", found);
+        file_ = calls().open_update(path_, &missing);
+        if (file_ == NO_FILE) return fail_call();
     }
 
-    errno = 0;
-    const long got = file_calls.read(file_, record.bytes, PILOT_RECORD_SIZE);
-    if (got < 0) {
-        fail_errno();
+    const long got = calls().read_start(file_, record.bytes, PILOT_RECORD_SIZE);
+    if (got < 0 || !calls().stamp_of_file(file_, &stamp_)) {
+        fail_call();
         close();
         return false;
     }
     // Past the end of a short file the record is zero, never the bytes of
     // the pilot edited before, which a save would otherwise write here.
-    std::memset(record.bytes + got, 0, sizeof record.bytes - static_cast<std::size_t>(got));
-    remember_state();
+    const auto size = static_cast<std::size_t>(got);
+    std::memset(record.bytes + size, 0, sizeof record.bytes - size);
+    remember(record.bytes, size);
     return true;
 }
 
 bool PilotFile::still_ours(bool force, SaveResult *result) {
-    struct stat named {};
-    if (::stat(path_, &named) != 0 || named.st_dev != device_ || named.st_ino != inode_) {
-        *result = SaveResult::failed;
+    *result = SaveResult::failed;
+    // A name that leads nowhere now, or to another file, is not ours.
+    FileStamp named{};
+    if (!calls().stamp_of_path(path_, &named) || !named.same_file(stamp_))
         return fail("The file was deleted or replaced");
+    if (file_ == NO_FILE) {
+        bool missing = false;
+        file_ = calls().open_update(path_, &missing);
+        if (file_ == NO_FILE) return fail_call();
     }
-    if (!file_ && !open_regular(path_, &file_)) {
-        *result = SaveResult::failed;
-        return fail_errno();
-    }
-    struct stat opened {};
-    if (::fstat(::fileno(file_), &opened) != 0 || opened.st_dev != device_ ||
-        opened.st_ino != inode_) {
-        *result = SaveResult::failed;
-        return fail("The file was deleted or replaced");
-    }
-    const bool same = opened.st_size == size_ && opened.st_mtim.tv_sec == mtime_sec_ &&
-                      opened.st_mtim.tv_nsec == mtime_nsec_;
-    if (!same && !force) {
+    FileStamp opened{};
+    if (!calls().stamp_of_file(file_, &opened)) return fail_call();
+    if (!opened.same_file(stamp_)) return fail("The file was deleted or replaced");
+    if (force) return true;
+    // Changed on disk: another stamp, or other bytes where the save would
+    // write (a change within one tick of the file system's clock that keeps
+    // the size shows only there).
+    std::uint8_t now[PILOT_RECORD_SIZE];
+    const long got = calls().read_start(file_, now, sizeof now);
+    if (got < 0) return fail_call();
+    if (!opened.same_version(stamp_) || static_cast<std::size_t>(got) != known_size_ ||
+        std::memcmp(now, known_, known_size_) != 0) {
         *result = SaveResult::changed;
         return fail("The file was changed by another program");
     }
@@ -171,35 +110,32 @@ SaveResult PilotFile::save(const PilotRecord &record, bool force) {
     SaveResult result = SaveResult::failed;
     if (!still_ours(force, &result)) return result;
 
-    errno = 0;
-    bool ok = file_calls.seek(file_, 0) == 0;
-    if (ok)
-        ok = file_calls.write(file_, record.bytes, PILOT_RECORD_SIZE) ==
-             static_cast<long>(PILOT_RECORD_SIZE);
-    if (ok) ok = file_calls.flush(file_) == 0;
-    if (ok) ok = file_calls.sync(::fileno(file_)) == 0;
-    if (!ok) {
-        fail_errno();
+    const bool written = calls().write_start(file_, record.bytes, PILOT_RECORD_SIZE) ==
+                             static_cast<long>(PILOT_RECORD_SIZE) &&
+                         calls().sync(file_);
+    if (!written) {
+        fail_call();
         // Whatever did reach the file is ours: a retry must not take it for
         // a change made by someone else.
-        remember_state();
+        remember_disk();
         return SaveResult::failed;
     }
-    remember_state();
-    // The bytes are on the disk; a close that fails still loses the stream,
+    calls().stamp_of_file(file_, &stamp_);
+    remember(record.bytes, PILOT_RECORD_SIZE);
+    // The bytes are on the disk; a close that fails still loses the handle,
     // and the next try opens the file again.
-    const int closed = file_calls.close(file_);
-    file_ = nullptr;
-    if (closed != 0) {
-        fail_errno();
+    const bool closed = calls().close(file_);
+    file_ = NO_FILE;
+    if (!closed) {
+        fail_call();
         return SaveResult::failed;
     }
     return SaveResult::saved;
 }
 
 void PilotFile::close() {
-    if (file_) file_calls.close(file_);
-    file_ = nullptr;
+    if (file_ != NO_FILE) calls().close(file_);
+    file_ = NO_FILE;
 }
 
 } // namespace vantorel

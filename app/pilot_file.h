@@ -1,33 +1,20 @@
 // Access to a pilot file: found by name in the current directory, read
 // once into the record, rewritten in place on save. The file is never
-// created, and a save that does not reach the disk is reported, never
-// passed over.
+// created, a file changed or replaced behind the editor's back is never
+// written over unasked, and a save that does not reach the disk is
+// reported, never passed over. Every system call goes through the
+// platform's table (platform/platform.h).
 #pragma once
 
 #include "app/pilot_record.h"
+#include "platform/platform.h"
 
 #include <cstddef>
-#include <cstdio>
-#include <sys/types.h>
 
 namespace vantorel {
 
-// The calls the pilot file goes through, so tests can make any of them
-// fail. Each returns -1 with errno set on failure; read and write return
-// the bytes they moved.
-struct FileCalls {
-    int (*open)(const char *path, int flags);
-    long (*read)(std::FILE *file, void *buffer, std::size_t size);
-    int (*seek)(std::FILE *file, long offset);
-    long (*write)(std::FILE *file, const void *buffer, std::size_t size);
-    int (*flush)(std::FILE *file);
-    int (*sync)(int fd);
-    int (*close)(std::FILE *file);
-};
-
-// The calls in use; the C library's unless a test has put others in.
-extern FileCalls file_calls;
-extern const FileCalls system_file_calls;
+// The calls in use: the platform's unless a test has put others in.
+extern const PilotFileCalls *pilot_file_calls;
 
 // What became of a save.
 enum class SaveResult {
@@ -66,17 +53,20 @@ class PilotFile {
 
   private:
     bool fail(const char *why);
-    bool fail_errno();
+    bool fail_call();
     bool still_ours(bool force, SaveResult *result);
-    void remember_state();
+    void remember(const std::uint8_t *bytes, std::size_t size);
+    void remember_disk();
 
-    std::FILE *file_ = nullptr;
+    FileHandle file_ = NO_FILE;
     char path_[256] = {};
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
-    off_t size_ = 0;
-    long mtime_sec_ = 0;
-    long mtime_nsec_ = 0;
+    FileStamp stamp_{};
+    // The bytes a save writes over, as they were when last read or written:
+    // a change that keeps the size and falls within one tick of the file
+    // system's clock shows only here. The whole file, for any file up to a
+    // record long.
+    std::uint8_t known_[PILOT_RECORD_SIZE] = {};
+    std::size_t known_size_ = 0;
     char reason_[81] = {};
 };
 

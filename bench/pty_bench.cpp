@@ -203,8 +203,7 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
     // A program that animates may draw its next frame within those 20 ms
     // (the marquee steps at the clock's first tick, up to 55 ms after the
     // start); its first frame ends at the first pause between frames.
-    const auto first =
-        bursts(pty.chunks(), 0, 0, program.marquee ? FRAME_GAP_US : START_GAP_US);
+    const auto first = bursts(pty.chunks(), 0, 0, program.marquee ? FRAME_GAP_US : START_GAP_US);
     if (first.empty()) return;
     f["start-up to first full frame (ms)"].push_back((first[0].end_us - pty.started_us()) / 1000.0);
     f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));

@@ -43,6 +43,9 @@ std::uint16_t cursor_shape = CON_CURSOR_DEFAULT;
 std::int16_t cursor_x = 1;
 std::int16_t cursor_y = 1;
 
+vantorel::IdleSpan idle_span{};
+bool idle_span_set = false;
+
 } // namespace
 
 namespace vantorel {
@@ -53,14 +56,18 @@ void con_install_driver(ConsoleDriver *new_driver) {
 
 } // namespace vantorel
 
-std::uint8_t con_video_mode() { return driver->video_mode(); }
+std::uint8_t con_video_mode() {
+    return driver->video_mode();
+}
 
 Cell *con_video(std::uint16_t segment) {
     if (segment == CON_SEGMENT_COLOUR || segment == CON_SEGMENT_MONO) return video_memory.data();
     return nullptr;
 }
 
-std::uint16_t con_cursor_shape() { return cursor_shape; }
+std::uint16_t con_cursor_shape() {
+    return cursor_shape;
+}
 
 void con_set_cursor_shape(std::uint16_t shape) {
     cursor_shape = shape;
@@ -101,11 +108,29 @@ bool con_key_push(PcKey key) {
     return true;
 }
 
-int con_keys_waiting() { return key_count; }
+int con_keys_waiting() {
+    return key_count;
+}
 
-std::uint8_t con_hundredths() { return driver->hundredths(); }
+std::uint8_t con_hundredths() {
+    return driver->hundredths();
+}
 
-void con_tone(std::uint16_t hz, std::uint16_t ms) { driver->tone(hz, ms); }
+void con_set_idle_span(vantorel::IdleSpan span) {
+    idle_span = span;
+    idle_span_set = true;
+}
+
+bool con_take_idle_span(vantorel::IdleSpan *span) {
+    if (!idle_span_set) return false;
+    *span = idle_span;
+    idle_span_set = false;
+    return true;
+}
+
+void con_tone(std::uint16_t hz, std::uint16_t ms) {
+    driver->tone(hz, ms);
+}
 
 void con_reset() {
     video_memory = blank_screen();
@@ -114,4 +139,5 @@ void con_reset() {
     cursor_shape = CON_CURSOR_DEFAULT;
     cursor_x = 1;
     cursor_y = 1;
+    idle_span_set = false;
 }

@@ -9,6 +9,8 @@
 // and time come from.
 #pragma once
 
+#include "console/pc_clock.h"
+
 #include <cstdint>
 
 inline constexpr int CON_COLUMNS = 80;
@@ -72,10 +74,20 @@ int con_keys_waiting();
 // The hundredths of a second of the time of day (DOS 21h/2Ch), 0 to 99.
 std::uint8_t con_hundredths();
 
+// The idle routine's word on the clock: it will do nothing at any reading
+// from span.low to span.high, so the driver's next wait for a key may sleep
+// through the ticks that bring only such readings. Kept for that one wait.
+void con_set_idle_span(vantorel::IdleSpan span);
+
+// For drivers: the span told since the last wait, if any, in *span; true
+// when there was one. Each call forgets it.
+bool con_take_idle_span(vantorel::IdleSpan *span);
+
 // Sounds a tone of the given frequency for ms milliseconds and holds the
 // caller that long.
 void con_tone(std::uint16_t hz, std::uint16_t ms);
 
 // Back to the state at power-on: blanks in attribute 07, empty key queue,
-// cursor at (1, 1) with the default shape. Test fixtures call it.
+// cursor at (1, 1) with the default shape, no idle span. Test fixtures call
+// it.
 void con_reset();

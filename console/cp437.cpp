@@ -14,7 +14,8 @@ constexpr std::array<Pair, 256 - 96> make_reverse() {
     std::array<Pair, 256 - 96> pairs{};
     std::size_t n = 0;
     for (int b = 1; b < 256; ++b)
-        if (b < 0x20 || b >= 0x7F) pairs[n++] = Pair{cp437_to_unicode[b], static_cast<std::uint8_t>(b)};
+        if (b < 0x20 || b >= 0x7F)
+            pairs[n++] = Pair{cp437_to_unicode[b], static_cast<std::uint8_t>(b)};
     std::sort(pairs.begin(), pairs.end());
     return pairs;
 }

@@ -1,8 +1,14 @@
 // The seam between the emulated console and the world. A driver presents the
 // screen buffer, supplies keystrokes, tells the time and sounds the speaker;
 // the buffer, the key queue and the cursor themselves stay in console.cpp.
-// Two drivers exist: the terminal driver for real use and the headless
-// driver for tests.
+//
+// The contract every driver keeps:
+// - Before it blocks (in await_input or in tone) it has shown the screen,
+//   the cursor's position and its shape exactly as the console holds them,
+//   so a user never waits in front of a stale picture.
+// - await_input and tone may block the caller; nothing else does.
+// - Keys that arrive while the caller is blocked, in either call, are kept
+//   in the order they came and reach the queue with con_key_push.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +23,18 @@ class ConsoleDriver {
     virtual std::uint8_t video_mode() = 0;
 
     // The key queue is empty and the program has looked at it. Show the
-    // screen as it is now, then wait for input for at most a short while
-    // (the terminal driver until the clock's next tick) and push what came
-    // with con_key_push. Returning with the queue still empty is fine: the
-    // program simply looks again.
+    // screen, then wait until a key comes or the clock's reading may have
+    // changed: the next tick, or the first one whose reading lies outside
+    // the idle span the program told (con_take_idle_span), within a couple
+    // of seconds. Push what came with con_key_push. Returning with the queue
+    // still empty is fine: the program simply looks again.
     virtual void await_input() = 0;
 
     // Hundredths of a second of the time of day, 0 to 99.
     virtual std::uint8_t hundredths() = 0;
 
-    // Sound a tone and hold the caller for ms milliseconds. The screen as it
-    // is now should be visible while the tone sounds.
+    // Show the screen, then sound a tone and hold the caller for ms
+    // milliseconds.
     virtual void tone(std::uint16_t hz, std::uint16_t ms) = 0;
 
     // The cursor shape or position was set (already stored in the console).

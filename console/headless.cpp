@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 namespace vantorel::headless {
 namespace {
@@ -29,11 +30,14 @@ class HeadlessDriver final : public ConsoleDriver {
     long empty = 0;
     std::vector<Tone> tone_log;
     std::vector<CursorEvent> cursor_log;
+    std::optional<IdleSpan> span;
 
     std::uint8_t video_mode() override { return mode; }
 
     void await_input() override {
         ++empty;
+        IdleSpan told{};
+        span = con_take_idle_span(&told) ? std::optional<IdleSpan>(told) : std::nullopt;
         while (!script.empty() && script.front().check) {
             const std::function<void()> check = std::move(script.front().check);
             script.pop_front();
@@ -99,15 +103,22 @@ void start() {
     driver.empty = 0;
     driver.tone_log.clear();
     driver.cursor_log.clear();
+    driver.span.reset();
     con_reset();
     con_install_driver(&driver);
 }
 
-void stop() { con_install_driver(nullptr); }
+void stop() {
+    con_install_driver(nullptr);
+}
 
-void set_video_mode(std::uint8_t mode) { driver.mode = mode; }
+void set_video_mode(std::uint8_t mode) {
+    driver.mode = mode;
+}
 
-void raw(std::uint8_t ascii, std::uint8_t scan) { push_item(Item{PcKey{ascii, scan}, 0, {}}); }
+void raw(std::uint8_t ascii, std::uint8_t scan) {
+    push_item(Item{PcKey{ascii, scan}, 0, {}});
+}
 
 void key(int code) {
     if (code < 0)
@@ -124,26 +135,45 @@ void idle(int checks) {
     if (checks > 0) push_item(Item{PcKey{0, 0}, checks, {}});
 }
 
-void checkpoint(std::function<void()> check) { push_item(Item{PcKey{0, 0}, 0, std::move(check)}); }
+void checkpoint(std::function<void()> check) {
+    push_item(Item{PcKey{0, 0}, 0, std::move(check)});
+}
 
-void queue_now(std::uint8_t ascii, std::uint8_t scan) { con_key_push(PcKey{ascii, scan}); }
+void queue_now(std::uint8_t ascii, std::uint8_t scan) {
+    con_key_push(PcKey{ascii, scan});
+}
 
-std::size_t script_left() { return driver.script.size(); }
+std::size_t script_left() {
+    return driver.script.size();
+}
 
-void set_clock(std::uint8_t hundredths) { driver.clock = hundredths; }
+void set_clock(std::uint8_t hundredths) {
+    driver.clock = hundredths;
+}
 
-void set_clock_step(int step) { driver.clock_step = step; }
+void set_clock_step(int step) {
+    driver.clock_step = step;
+}
 
-long empty_checks() { return driver.empty; }
+long empty_checks() {
+    return driver.empty;
+}
 
-const std::vector<Tone> &tones() { return driver.tone_log; }
+const std::vector<Tone> &tones() {
+    return driver.tone_log;
+}
 
-const std::vector<CursorEvent> &cursor_events() { return driver.cursor_log; }
+const std::vector<CursorEvent> &cursor_events() {
+    return driver.cursor_log;
+}
+
+std::optional<IdleSpan> idle_span() {
+    return driver.span;
+}
 
 std::string text(int x, int y, int w, int h) {
-    return region(x, y, w, h, [](std::string &out, Cell cell, bool) {
-        out += cp437_to_utf8[cell.ch].data();
-    });
+    return region(x, y, w, h,
+                  [](std::string &out, Cell cell, bool) { out += cp437_to_utf8[cell.ch].data(); });
 }
 
 std::string attrs(int x, int y, int w, int h) {
@@ -155,6 +185,8 @@ std::string attrs(int x, int y, int w, int h) {
     });
 }
 
-std::string screen() { return text(1, 1, CON_COLUMNS, CON_ROWS); }
+std::string screen() {
+    return text(1, 1, CON_COLUMNS, CON_ROWS);
+}
 
 } // namespace vantorel::headless

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,10 +47,10 @@ void set_video_mode(std::uint8_t mode);
 
 // Script items, taken in the order given.
 void raw(std::uint8_t ascii, std::uint8_t scan); // one keystroke as the BIOS queues it
-void key(int code);           // a key code: positive is an ASCII code typed on its key,
-                              // negative is a key without ASCII code (minus its scan code)
-void type(const char *text);  // each byte of text as a key
-void idle(int checks);        // that many empty keyboard checks
+void key(int code);          // a key code: positive is an ASCII code typed on its key,
+                             // negative is a key without ASCII code (minus its scan code)
+void type(const char *text); // each byte of text as a key
+void idle(int checks);       // that many empty keyboard checks
 void checkpoint(std::function<void()> check); // runs check when the program gets here, waiting
                                               // for the next key with the screen as it is then
 
@@ -69,6 +70,10 @@ long empty_checks();
 // Everything recorded since start().
 const std::vector<Tone> &tones();
 const std::vector<CursorEvent> &cursor_events();
+
+// The idle span the program told before the latest empty keyboard check,
+// if it told one.
+std::optional<IdleSpan> idle_span();
 
 // A rectangle of the screen (1-based column x, row y, w columns, h rows) as
 // text: rows of UTF-8 joined by '\n', code page 437 shown as Unicode.

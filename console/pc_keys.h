@@ -29,9 +29,12 @@ inline constexpr std::uint8_t SCAN_CTRL_HOME = 0x77;
 inline constexpr std::uint8_t SCAN_CTRL_PAGE_UP = 0x84;
 inline constexpr std::uint8_t SCAN_F11 = 0x85;
 inline constexpr std::uint8_t SCAN_F12 = 0x86;
-inline constexpr std::uint8_t SCAN_SHIFT_F11 = 0x87; // Shift+F11, F12: 87h, 88h
-inline constexpr std::uint8_t SCAN_CTRL_F11 = 0x89;  // Ctrl+F11, F12: 89h, 8Ah
-inline constexpr std::uint8_t SCAN_ALT_F11 = 0x8B;   // Alt+F11, F12: 8Bh, 8Ch
+inline constexpr std::uint8_t SCAN_SHIFT_F11 = 0x87;
+inline constexpr std::uint8_t SCAN_SHIFT_F12 = 0x88;
+inline constexpr std::uint8_t SCAN_CTRL_F11 = 0x89;
+inline constexpr std::uint8_t SCAN_CTRL_F12 = 0x8A;
+inline constexpr std::uint8_t SCAN_ALT_F11 = 0x8B;
+inline constexpr std::uint8_t SCAN_ALT_F12 = 0x8C;
 inline constexpr std::uint8_t SCAN_CTRL_UP = 0x8D;
 inline constexpr std::uint8_t SCAN_CTRL_DOWN = 0x91;
 inline constexpr std::uint8_t SCAN_CTRL_INSERT = 0x92;
@@ -61,6 +64,8 @@ inline constexpr std::uint8_t SCAN_KEYPAD_STAR = 0x37;
 inline constexpr std::uint8_t SCAN_KEYPAD_MINUS = 0x4A;
 inline constexpr std::uint8_t SCAN_KEYPAD_5 = 0x4C;
 inline constexpr std::uint8_t SCAN_KEYPAD_PLUS = 0x4E;
+inline constexpr std::uint8_t SCAN_SLASH = 0x35;  // the '/' key, also the keypad's '/'
+inline constexpr std::uint8_t SCAN_EQUALS = 0x0D; // the '=' key
 
 // The scan code of the key of a US keyboard that types this ASCII code
 // (shifted or with Ctrl where it needs them): 'a' and 'A' and Ctrl+A (01h)

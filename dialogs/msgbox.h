@@ -20,5 +20,6 @@
 // A box always fits the screen: lines are cut to 74 characters, text after
 // the 19th line is not shown, and a box near the screen's edge stands
 // against it. If its save buffer cannot be had, the box only beeps and
-// returns 1 at once, drawing nothing it could not take away again.
+// returns at once, drawing nothing it could not take away again: 0 for a
+// 'Y' question (so nothing is saved unasked), 1 otherwise.
 std::int16_t msg_box(char place, char mode, const char *title, const char *text);

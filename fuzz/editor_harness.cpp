@@ -167,7 +167,7 @@ Bytes read_file(const char *name) {
 void start_run() {
     headless::start();
     kbd_reset();
-    file_calls = system_file_calls;
+    pilot_file_calls = &platform_pilot_file_calls;
     windows.clear();
     window_watch = WindowWatch{window_opened, window_closed};
 }

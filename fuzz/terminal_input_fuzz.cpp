@@ -4,7 +4,7 @@
 // them 0/0; a printable ASCII byte arriving with nothing pending must give
 // exactly its own key; and once the delay has run out nothing may be
 // pending, so that the next key typed is read as itself.
-#include "console/terminal_input.h"
+#include "vt/key_decoder.h"
 
 #include <cstdint>
 #include <cstdio>

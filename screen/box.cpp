@@ -60,10 +60,12 @@ void scr_box(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t he
 
     int row = y;
     scr_puts(x, static_cast<std::int16_t>(row++), colours.frame, top);
-    for (int i = 0; i < height - 2; ++i) scr_puts(x, static_cast<std::int16_t>(row++), colours.frame, middle);
+    for (int i = 0; i < height - 2; ++i)
+        scr_puts(x, static_cast<std::int16_t>(row++), colours.frame, middle);
     scr_puts(x, static_cast<std::int16_t>(row), colours.frame, bottom);
     scr_attr(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 1),
-             static_cast<std::int16_t>(w - 2), static_cast<std::int16_t>(height - 2), colours.interior);
+             static_cast<std::int16_t>(w - 2), static_cast<std::int16_t>(height - 2),
+             colours.interior);
 
     if (*title) {
         const int len = static_cast<int>(std::strlen(title));
@@ -78,7 +80,8 @@ void scr_box(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t he
     }
 
     if (shadow) {
-        scr_attr(static_cast<std::int16_t>(x + w), static_cast<std::int16_t>(y + 1), 2, height, clr_shadow);
+        scr_attr(static_cast<std::int16_t>(x + w), static_cast<std::int16_t>(y + 1), 2, height,
+                 clr_shadow);
         scr_attr(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + height),
                  static_cast<std::int16_t>(w - 1), 1, clr_shadow);
     }

@@ -17,15 +17,15 @@ std::uint8_t clr_desk, clr_desk_char, clr_status_fill, clr_status_text, clr_stat
 std::uint8_t clr_x_window, clr_x_spare1, clr_x_spare2, clr_x_frame, clr_x_title;
 
 std::uint8_t *const clr_entries[CLR_ENTRIES] = {
-    &clr_a_window,  &clr_label,       &clr_field_edit,   &clr_a_spare1,    &clr_field,
-    &clr_a_spare2,  &clr_a_spare3,    &clr_a_frame,      &clr_a_title,     &clr_m_window,
-    &clr_menu_item, &clr_menu_hot,    &clr_menu_sel,     &clr_menu_hot_sel, &clr_m_spare1,
-    &clr_m_spare2,  &clr_m_spare3,    &clr_m_spare4,     &clr_m_frame,     &clr_m_title,
-    &clr_e_window,  &clr_msg_text,    &clr_msg_prompt,   &clr_e_frame,     &clr_e_title,
-    &clr_h_window,  &clr_marquee,     &clr_h_spare,      &clr_h_frame,     &clr_h_title,
-    &clr_i_window,  &clr_i_spare1,    &clr_i_spare2,     &clr_i_frame,     &clr_i_title,
-    &clr_desk,      &clr_desk_char,   &clr_status_fill,  &clr_status_text, &clr_status_key,
-    &clr_shadow,    &clr_x_window,    &clr_x_spare1,     &clr_x_spare2,    &clr_x_frame,
+    &clr_a_window,  &clr_label,     &clr_field_edit,  &clr_a_spare1,     &clr_field,
+    &clr_a_spare2,  &clr_a_spare3,  &clr_a_frame,     &clr_a_title,      &clr_m_window,
+    &clr_menu_item, &clr_menu_hot,  &clr_menu_sel,    &clr_menu_hot_sel, &clr_m_spare1,
+    &clr_m_spare2,  &clr_m_spare3,  &clr_m_spare4,    &clr_m_frame,      &clr_m_title,
+    &clr_e_window,  &clr_msg_text,  &clr_msg_prompt,  &clr_e_frame,      &clr_e_title,
+    &clr_h_window,  &clr_marquee,   &clr_h_spare,     &clr_h_frame,      &clr_h_title,
+    &clr_i_window,  &clr_i_spare1,  &clr_i_spare2,    &clr_i_frame,      &clr_i_title,
+    &clr_desk,      &clr_desk_char, &clr_status_fill, &clr_status_text,  &clr_status_key,
+    &clr_shadow,    &clr_x_window,  &clr_x_spare1,    &clr_x_spare2,     &clr_x_frame,
     &clr_x_title,
 };
 

@@ -31,7 +31,9 @@ KeyCode kbd_wait() {
     return last_key;
 }
 
-void kbd_set_idle(void (*idle)()) { idle_routine = idle; }
+void kbd_set_idle(void (*idle)()) {
+    idle_routine = idle;
+}
 
 std::uint16_t cur_hide() {
     const std::uint16_t shape = con_cursor_shape();
@@ -39,9 +41,13 @@ std::uint16_t cur_hide() {
     return shape;
 }
 
-void cur_restore(std::uint16_t shape) { con_set_cursor_shape(shape); }
+void cur_restore(std::uint16_t shape) {
+    con_set_cursor_shape(shape);
+}
 
-void beep() { con_tone(300, 150); }
+void beep() {
+    con_tone(300, 150);
+}
 
 void kbd_reset() {
     last_key = 0;

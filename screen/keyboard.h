@@ -8,19 +8,19 @@
 // scan code; 0 means no key.
 using KeyCode = std::int16_t;
 
-inline constexpr KeyCode KEY_BACKSPACE = 8;   // Backspace
-inline constexpr KeyCode KEY_ENTER = 13;      // Enter
-inline constexpr KeyCode KEY_ESC = 27;        // Esc
-inline constexpr KeyCode KEY_HOME = -71;      // Home
-inline constexpr KeyCode KEY_UP = -72;        // Up arrow
-inline constexpr KeyCode KEY_PGUP = -73;      // Page Up
-inline constexpr KeyCode KEY_LEFT = -75;      // Left arrow
-inline constexpr KeyCode KEY_RIGHT = -77;     // Right arrow
-inline constexpr KeyCode KEY_END = -79;       // End
-inline constexpr KeyCode KEY_DOWN = -80;      // Down arrow
-inline constexpr KeyCode KEY_PGDN = -81;      // Page Down
-inline constexpr KeyCode KEY_DEL = -83;       // Del
-inline constexpr KeyCode KEY_CTRL_END = -117; // Ctrl+End
+inline constexpr KeyCode KEY_BACKSPACE = 8;    // Backspace
+inline constexpr KeyCode KEY_ENTER = 13;       // Enter
+inline constexpr KeyCode KEY_ESC = 27;         // Esc
+inline constexpr KeyCode KEY_HOME = -71;       // Home
+inline constexpr KeyCode KEY_UP = -72;         // Up arrow
+inline constexpr KeyCode KEY_PGUP = -73;       // Page Up
+inline constexpr KeyCode KEY_LEFT = -75;       // Left arrow
+inline constexpr KeyCode KEY_RIGHT = -77;      // Right arrow
+inline constexpr KeyCode KEY_END = -79;        // End
+inline constexpr KeyCode KEY_DOWN = -80;       // Down arrow
+inline constexpr KeyCode KEY_PGDN = -81;       // Page Down
+inline constexpr KeyCode KEY_DEL = -83;        // Del
+inline constexpr KeyCode KEY_CTRL_END = -117;  // Ctrl+End
 inline constexpr KeyCode KEY_CTRL_HOME = -119; // Ctrl+Home
 
 // The code of the key most recently seen. kbd_poll writes it on every call;

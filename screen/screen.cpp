@@ -44,7 +44,8 @@ void scr_fill(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t h
     std::memset(line, ch, static_cast<std::size_t>(n));
     line[n] = '\0';
     // A NUL fill character makes an empty line, as on the PC.
-    for (int row = 0; row < height; ++row) scr_puts(x, static_cast<std::int16_t>(y + row), attr, line);
+    for (int row = 0; row < height; ++row)
+        scr_puts(x, static_cast<std::int16_t>(y + row), attr, line);
 }
 
 void scr_attr(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
@@ -64,7 +65,8 @@ void scr_status(std::int16_t x, std::int16_t y, std::int16_t width, const char *
             continue;
         }
         if (Cell *cell = screen_cell(col, y))
-            *cell = Cell{static_cast<std::uint8_t>(*p), highlight ? clr_status_key : clr_status_text};
+            *cell =
+                Cell{static_cast<std::uint8_t>(*p), highlight ? clr_status_key : clr_status_text};
         highlight = false;
         ++col;
     }

@@ -16,8 +16,8 @@ extern std::uint16_t video_off;
 
 // The colour scheme: one byte each, written by scr_init only. All are PC
 // text attributes except clr_desk_char, the character of the desktop.
-extern std::uint8_t clr_a_window, clr_label, clr_field_edit, clr_a_spare1, clr_field,
-    clr_a_spare2, clr_a_spare3, clr_a_frame, clr_a_title;
+extern std::uint8_t clr_a_window, clr_label, clr_field_edit, clr_a_spare1, clr_field, clr_a_spare2,
+    clr_a_spare3, clr_a_frame, clr_a_title;
 extern std::uint8_t clr_m_window, clr_menu_item, clr_menu_hot, clr_menu_sel, clr_menu_hot_sel,
     clr_m_spare1, clr_m_spare2, clr_m_spare3, clr_m_spare4, clr_m_frame, clr_m_title;
 extern std::uint8_t clr_e_window, clr_msg_text, clr_msg_prompt, clr_e_frame, clr_e_title;

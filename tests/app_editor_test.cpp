@@ -1,12 +1,12 @@
 // The main screen, the marquee and the end of the program.
-#include "app_support.h"
+#include "support/editor_test.h"
 
 #include "app/marquee.h"
 #include "screen/screen.h"
 
 #include <cstring>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 namespace {
 
 std::string repeat(const char *piece, int n) {
@@ -150,4 +150,4 @@ TEST_F(Marquee, MovesWhileTheNameWindowWaits) {
 }
 
 } // namespace
-} // namespace vantorel::testing
+} // namespace vantorel::test

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <strings.h>
 
-namespace vantorel::testing::random_session {
+namespace vantorel::test::random_session {
 
 namespace {
 
@@ -609,4 +609,4 @@ void Session::save_question(const std::string &file, const Record &record) {
     std::copy(record.b.begin(), record.b.end(), on_disk.begin());
 }
 
-} // namespace vantorel::testing::random_session
+} // namespace vantorel::test::random_session

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace vantorel::testing::random_session {
+namespace vantorel::test::random_session {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -86,4 +86,4 @@ class Session {
     std::string mismatch_;
 };
 
-} // namespace vantorel::testing::random_session
+} // namespace vantorel::test::random_session

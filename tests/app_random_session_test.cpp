@@ -6,11 +6,11 @@
 // and the model's notes printed on failure). VANTOREL_RANDOM_SESSIONS=<n>
 // runs n sessions instead of the usual count.
 #include "app_random_model.h"
-#include "app_support.h"
+#include "support/editor_test.h"
 
 #include <cstdlib>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 namespace {
 
 using random_session::Disk;
@@ -97,4 +97,4 @@ TEST_F(RandomSessions, EveryFileEqualsTheModelAfterEverySession) {
 }
 
 } // namespace
-} // namespace vantorel::testing
+} // namespace vantorel::test

@@ -1,52 +1,77 @@
 // Saves that fail, and files changed behind the editor's back: the user is
-// told, the question stays open, and nothing is passed over as saved.
-#include "app_support.h"
+// told, the question stays open, and nothing is passed over as saved. The
+// faults come from a table of file calls put in the platform's place, so
+// every call is reached, the stamps and the directory scan included.
+#include "support/editor_test.h"
+#include "support/looks.h"
 
-#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 namespace {
 
-enum Call { open_call, read_call, seek_call, write_call, flush_call, sync_call, close_call, calls };
-constexpr const char *call_names[calls] = {"open",  "read",  "seek", "write",
-                                           "flush", "fsync", "close"};
+enum Call {
+    open_call,
+    stamp_file_call,
+    stamp_path_call,
+    read_call,
+    write_call,
+    sync_call,
+    close_call,
+    find_call,
+    calls
+};
+constexpr const char *call_names[calls] = {"open",  "stamp of file", "stamp of path", "read",
+                                           "write", "sync",          "close",         "find"};
 
-// How each call fails: with which errno, and how many more times (-1: always).
+// How each call fails: with which reason, and how many more times (-1:
+// always).
 struct Fault {
-    int error = 0;
+    const char *reason = nullptr;
     int times = 0;
 };
 Fault faults[calls];
+const char *faulted = nullptr; // the reason of the latest call, when it was made to fail
 
 bool trip(Call call) {
+    faulted = nullptr;
     Fault &fault = faults[call];
     if (fault.times == 0) return false;
     if (fault.times > 0) --fault.times;
-    errno = fault.error;
+    faulted = fault.reason;
     return true;
 }
 
-const FileCalls faulty_calls = {
-    [](const char *path, int flags) {
-        return trip(open_call) ? -1 : system_file_calls.open(path, flags);
+const PilotFileCalls &real = platform_pilot_file_calls;
+
+const PilotFileCalls faulty_calls = {
+    [](const char *path, bool *missing) {
+        *missing = false;
+        return trip(open_call) ? NO_FILE : real.open_update(path, missing);
     },
-    [](std::FILE *f, void *b, std::size_t n) {
-        return trip(read_call) ? -1L : system_file_calls.read(f, b, n);
+    [](FileHandle f, FileStamp *stamp) {
+        return !trip(stamp_file_call) && real.stamp_of_file(f, stamp);
     },
-    [](std::FILE *f, long at) { return trip(seek_call) ? -1 : system_file_calls.seek(f, at); },
-    [](std::FILE *f, const void *b, std::size_t n) {
-        return trip(write_call) ? -1L : system_file_calls.write(f, b, n);
+    [](const char *path, FileStamp *stamp) {
+        return !trip(stamp_path_call) && real.stamp_of_path(path, stamp);
     },
-    [](std::FILE *f) { return trip(flush_call) ? -1 : system_file_calls.flush(f); },
-    [](int fd) { return trip(sync_call) ? -1 : system_file_calls.sync(fd); },
-    [](std::FILE *f) {
-        // A close that fails has still let go of the stream.
-        const int closed = system_file_calls.close(f);
-        return trip(close_call) ? -1 : closed;
+    [](FileHandle f, void *b, std::size_t n) {
+        return trip(read_call) ? -1L : real.read_start(f, b, n);
     },
+    [](FileHandle f, const void *b, std::size_t n) {
+        return trip(write_call) ? -1L : real.write_start(f, b, n);
+    },
+    [](FileHandle f) { return !trip(sync_call) && real.sync(f); },
+    [](FileHandle f) {
+        // A close that fails has still let go of the file.
+        const bool closed = real.close(f);
+        return !trip(close_call) && closed;
+    },
+    [](const char *name, char *found, std::size_t size) {
+        return trip(find_call) ? NameMatch::none : real.find_ignoring_case(name, found, size);
+    },
+    [] { return faulted ? faulted : real.last_error(); },
 };
 
 // A row of a message box with lines of up to 25 characters.
@@ -59,41 +84,45 @@ class SaveFaults : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         for (Fault &f : faults) f = Fault{};
-        file_calls = faulty_calls;
+        pilot_file_calls = &faulty_calls;
     }
     static bool shows(const char *words) {
         return headless::screen().find(words) != std::string::npos;
     }
 };
 
-constexpr int errors[] = {ENOSPC, EIO, EFBIG};
+constexpr const char *errors[] = {"No space left on device", "Input/output error",
+                                  "File too large"};
 
-// The box after a failed save: the headline and the system's reason.
-void expect_not_saved(int error) {
-    EXPECT_EQ(box_line(10), "      Pilot Not Saved      ");
-    char reason[28];
-    std::snprintf(reason, sizeof reason, "%s", std::strerror(error));
-    EXPECT_NE(box_line(11).find(reason), std::string::npos) << box_line(11);
-    EXPECT_EQ(box_line(13), " Press any key to continue ");
+// The box after a failed save: the headline, the reason under it (the box
+// as wide as the reason needs) and the prompt.
+void expect_not_saved(const char *reason) {
+    const std::string box = box_message(headless::screen());
+    EXPECT_EQ(box, std::string("Pilot Not Saved\r") + reason + "\rPress any key to continue");
 }
 
 TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
     // Every call of the save path, failing once or (here: three saves in a
     // row) always. The open of the save path comes after a failed close,
-    // which lost the stream: the retry opens the file again.
+    // which lost the file: the retry opens it again. A name that no longer
+    // leads to a file is taken for one deleted.
     struct Case {
         Call call;
         int times;
+        bool own_reason; // the box shows the call's reason, not one of the editor's
     };
-    constexpr Case cases[] = {{open_call, 1},  {open_call, -1},  {seek_call, 1},  {seek_call, -1},
-                              {write_call, 1}, {write_call, -1}, {flush_call, 1}, {flush_call, -1},
-                              {sync_call, 1},  {sync_call, -1},  {close_call, 1}, {close_call, -1}};
+    constexpr Case cases[] = {
+        {open_call, 1, true},        {open_call, -1, true},       {stamp_file_call, 1, true},
+        {stamp_file_call, -1, true}, {stamp_path_call, 1, false}, {stamp_path_call, -1, false},
+        {read_call, 1, true},        {read_call, -1, true},       {write_call, 1, true},
+        {write_call, -1, true},      {sync_call, 1, true},        {sync_call, -1, true},
+        {close_call, 1, true},       {close_call, -1, true}};
     for (const Case &c : cases)
-        for (int error : errors) {
+        for (const char *error : errors) {
             SCOPED_TRACE(std::string(call_names[c.call]) + (c.times < 0 ? " always " : " once ") +
-                         std::strerror(error));
-            headless::start();
-            kbd_reset();
+                         error);
+            reset();
+            const char *shown = c.own_reason ? error : "The file was deleted or replaced";
             const PilotRecord record = patterned_record();
             write_pilot("DEMO.plt", record);
             open_pilot("DEMO");
@@ -102,16 +131,16 @@ TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
             // Armed at the save question, so that opening the pilot works.
             at([&c, error] {
                 faults[c.call] = Fault{error, c.times};
-                if (c.call == open_call) faults[close_call] = Fault{EIO, 1};
+                if (c.call == open_call) faults[close_call] = Fault{"Input/output error", 1};
             });
             if (c.call == open_call) {
                 keys({'Y'});
-                at([] { expect_not_saved(EIO); });
+                at([] { expect_not_saved("Input/output error"); });
                 keys({KEY_ENTER});
             }
             for (int attempt = 0; attempt < (c.times < 0 ? 3 : 1); ++attempt) {
                 keys({'Y'});
-                at([error] { expect_not_saved(error); });
+                at([shown] { expect_not_saved(shown); });
                 keys({KEY_ESC});
                 // Never passed over: the question is asked again.
                 at([] { EXPECT_EQ(box_line(10), "  Save Changes To Pilot?   "); });
@@ -132,19 +161,17 @@ TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
 
 TEST_F(SaveFaults, SaveThatAlwaysFailsCanBeGivenUpWithN) {
     // Failures before any byte reaches the file: it stays as it was.
-    for (Call call : {seek_call, write_call})
-        for (int error : errors) {
-            SCOPED_TRACE(std::string(call_names[call]) + " " + std::strerror(error));
-            headless::start();
-            kbd_reset();
+    for (Call call : {stamp_file_call, write_call})
+        for (const char *error : errors) {
+            SCOPED_TRACE(std::string(call_names[call]) + " " + error);
+            reset();
             const PilotRecord record = patterned_record();
             write_pilot("DEMO.plt", record);
-            faults[call] = Fault{error, -1};
             open_pilot("DEMO");
-            keys({'S', 'K'});
+            keys({'S', 'K', KEY_ESC});
+            at([call, error] { faults[call] = Fault{error, -1}; });
             for (int attempt = 0; attempt < 3; ++attempt) {
-                keys({attempt == 0 ? KEY_ESC : 'Y'});
-                if (attempt == 0) keys({'Y'});
+                keys({'Y'});
                 at([error] { expect_not_saved(error); });
                 keys({KEY_ENTER});
             }
@@ -160,16 +187,19 @@ TEST_F(SaveFaults, SaveThatAlwaysFailsCanBeGivenUpWithN) {
 
 TEST_F(SaveFaults, FileThatCannotBeOpenedOrReadIsNoPilot) {
     // Once: the next Enter opens the pilot, and it saves. Always: never a
-    // pilot, and the file is left alone.
-    for (Call call : {open_call, read_call})
+    // pilot, and the file is left alone. The scan for a name in another
+    // case is reached with demo.plt on the disk and DEMO typed.
+    for (Call call : {open_call, stamp_file_call, read_call, find_call})
         for (int times : {1, -1})
-            for (int error : errors) {
+            for (const char *error : errors) {
                 SCOPED_TRACE(std::string(call_names[call]) + (times < 0 ? " always " : " once ") +
-                             std::strerror(error));
-                headless::start();
-                kbd_reset();
+                             error);
+                reset();
+                for (const auto &entry : std::filesystem::directory_iterator("."))
+                    std::filesystem::remove_all(entry.path());
+                const char *file = call == find_call ? "demo.plt" : "DEMO.plt";
                 const PilotRecord record = patterned_record();
-                write_pilot("DEMO.plt", record);
+                write_pilot(file, record);
                 faults[call] = Fault{error, times};
                 open_pilot("DEMO");
                 at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
@@ -188,25 +218,29 @@ TEST_F(SaveFaults, FileThatCannotBeOpenedOrReadIsNoPilot) {
                 faults[call] = Fault{};
                 PilotRecord want = record;
                 if (times > 0) pilot_status.set(want, 2);
-                EXPECT_EQ(read_file("DEMO.plt"), bytes_of(want));
+                EXPECT_EQ(read_file(file), bytes_of(want));
             }
 }
 
-// Sets the file's modification time some seconds after its current one:
-// another program's write, later than the editor's read however fast the
-// test runs (the clock files are stamped with is coarse).
-void touch_later(const char *name) {
-    struct stat st {};
-    ASSERT_EQ(::stat(name, &st), 0);
-    const struct timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, name, times, 0), 0);
+// Another program's write of bytes over name. stamp says how its time
+// stands to the editor's read: later, seconds after the time the file had
+// (however fast the test runs: the clock files are stamped with is
+// coarse), or the same, as a write within one tick of that clock leaves it.
+enum class Stamp { as_written, later, same };
+
+void write_theirs(const char *name, const Bytes &bytes, Stamp stamp) {
+    const auto before = std::filesystem::last_write_time(name);
+    write_file(name, bytes);
+    if (stamp == Stamp::later)
+        std::filesystem::last_write_time(name, before + std::chrono::seconds(5));
+    if (stamp == Stamp::same) std::filesystem::last_write_time(name, before);
 }
 
 TEST_F(SaveFaults, FileChangedInPlaceIsNotOverwrittenUnseen) {
     struct Case {
         const char *what;
         Bytes (*theirs)(const PilotRecord &);
-        bool later; // stamped later than the read
+        Stamp stamp;
     };
     const Case cases[] = {
         {"grown, one byte changed",
@@ -216,25 +250,29 @@ TEST_F(SaveFaults, FileChangedInPlaceIsNotOverwrittenUnseen) {
              b.push_back(1);
              return b;
          },
-         false},
-        {"cut short", [](const PilotRecord &r) { return Bytes(r.bytes, r.bytes + 1000); }, false},
+         Stamp::as_written},
+        {"cut short", [](const PilotRecord &r) { return Bytes(r.bytes, r.bytes + 1000); },
+         Stamp::as_written},
         {"same size, other bytes", [](const PilotRecord &) { return Bytes(PILOT_RECORD_SIZE, 9); },
-         true},
-        {"only touched", [](const PilotRecord &r) { return bytes_of(r); }, true},
+         Stamp::later},
+        {"same size and time, one byte changed",
+         [](const PilotRecord &r) {
+             Bytes b = bytes_of(r);
+             b[1705] ^= 0x01;
+             return b;
+         },
+         Stamp::same},
+        {"only touched", [](const PilotRecord &r) { return bytes_of(r); }, Stamp::later},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        headless::start();
-        kbd_reset();
+        reset();
         const PilotRecord record = patterned_record();
         write_pilot("DEMO.plt", record);
         const Bytes theirs = c.theirs(record);
         open_pilot("DEMO");
         keys({'S', 'K'});
-        at([&] {
-            write_file("DEMO.plt", theirs);
-            if (c.later) touch_later("DEMO.plt");
-        });
+        at([&] { write_theirs("DEMO.plt", theirs, c.stamp); });
         leave_and_answer('Y');
         at([] {
             EXPECT_TRUE(shows("Pilot File Changed On Disk"));
@@ -299,8 +337,7 @@ TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        headless::start();
-        kbd_reset();
+        reset();
         for (const auto &entry : std::filesystem::directory_iterator("."))
             std::filesystem::remove_all(entry.path());
         write_pilot("DEMO.plt", patterned_record());
@@ -332,4 +369,4 @@ TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
 }
 
 } // namespace
-} // namespace vantorel::testing
+} // namespace vantorel::test

@@ -1,10 +1,10 @@
 // The seven editing screens: what each shows and which bytes of the record
 // it writes back.
-#include "app_support.h"
+#include "support/editor_test.h"
 
 #include <cstring>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 namespace {
 
 class Screens : public EditorTest {
@@ -316,4 +316,4 @@ TEST_F(Historical, UntouchedPatchByteOfTwoStaysTwo) {
 }
 
 } // namespace
-} // namespace vantorel::testing
+} // namespace vantorel::test

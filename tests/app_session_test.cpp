@@ -1,10 +1,10 @@
 // Whole sessions of the editor: opening pilots by name, the save question,
 // and what reaches the file.
-#include "app_support.h"
+#include "support/editor_test.h"
 
 #include <sys/stat.h>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 namespace {
 
 using Session = EditorTest;
@@ -209,4 +209,4 @@ TEST_F(Session, SaveKeepsTheFileItselfItsLinksAndItsMode) {
 }
 
 } // namespace
-} // namespace vantorel::testing
+} // namespace vantorel::test

@@ -2,7 +2,7 @@
 // ignores, and the selection passed in and out.
 #include "dialogs/menu.h"
 
-#include "dialogs_support.h"
+#include "support/looks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ constexpr const char *rank_items =
     " Flt. Cadet / Flt. Officer / Lieutenant / Captain / Commander / General ";
 constexpr const char *experience_items = " Rookie / Officer / Veteran / Ace / Top Ace ";
 
-class MenuTest : public ScreenTest {};
+class MenuTest : public LookTest {};
 
 TEST_F(MenuTest, RowsHotKeysAndBarOfTheRankMenu) {
     scr_fill(1, 1, 80, 25, 0x07, '.');

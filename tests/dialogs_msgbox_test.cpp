@@ -2,8 +2,8 @@
 // of waiting, and the screen it gives back.
 #include "dialogs/msgbox.h"
 
-#include "dialogs_support.h"
 #include "screen/screen.h"
+#include "support/looks.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ using namespace vantorel;
 using namespace vantorel::test;
 namespace hl = vantorel::headless;
 
-class MessageBoxTest : public ScreenTest {};
+class MessageBoxTest : public LookTest {};
 
 // The single-line frame on the screen: its top-left corner and its size.
 struct Frame {

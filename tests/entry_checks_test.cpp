@@ -2,7 +2,7 @@
 // ranges with their messages.
 #include "entry/checks.h"
 
-#include "entry_support.h"
+#include "support/entry_test.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // error it shows.
 #include "entry/field.h"
 
-#include "entry_support.h"
+#include "support/entry_test.h"
 
 #include <gtest/gtest.h>
 

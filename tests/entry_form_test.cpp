@@ -2,7 +2,7 @@
 // ended the edit, and whole forms run the way the editing screens run them.
 #include "entry/form.h"
 
-#include "entry_support.h"
+#include "support/entry_test.h"
 
 #include <gtest/gtest.h>
 

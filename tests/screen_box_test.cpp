@@ -1,7 +1,7 @@
 // Window frames: single and double lines, titles and their alignment, the
 // colours of each scheme letter, and the shadow that darkens without hiding.
 #include "screen/box.h"
-#include "screen_fixture.h"
+#include "support/screen_test.h"
 
 #include <cstdio>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace {
 
-using vantorel::test::ScreenTest;
+using namespace vantorel::test;
 namespace headless = vantorel::headless;
 
 using ScrBox = ScreenTest;

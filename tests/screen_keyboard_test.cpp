@@ -1,14 +1,14 @@
 // Keyboard, cursor and beep: key codes from what the BIOS queues, kbd_poll
 // leaving the key queued, kbd_wait and its idle routine, the Ctrl+Break
 // entry, nested cursor hiding and the beep's tone.
-#include "screen_fixture.h"
+#include "support/screen_test.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-using vantorel::test::ScreenTest;
+using namespace vantorel::test;
 namespace headless = vantorel::headless;
 
 // The idle routine of these tests counts its calls, and ends a wait that

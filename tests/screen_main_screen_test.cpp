@@ -2,14 +2,14 @@
 // desktop and the shadowed credit box, drawn into the emulated screen and
 // read back as text and attributes.
 #include "screen/box.h"
-#include "screen_fixture.h"
+#include "support/screen_test.h"
 #include "text/strings.h"
 
 #include <string>
 
 namespace {
 
-using vantorel::test::ScreenTest;
+using namespace vantorel::test;
 namespace headless = vantorel::headless;
 
 using MainScreen = ScreenTest;

@@ -2,7 +2,7 @@
 // window covered, rectangles partly off the screen, the one-cell scrolls and
 // the SavedRect that gives a window's rectangle back on every way out.
 #include "screen/rect.h"
-#include "screen_fixture.h"
+#include "support/screen_test.h"
 
 #include <cstring>
 #include <string>
@@ -11,7 +11,7 @@
 namespace {
 
 using vantorel::SavedRect;
-using vantorel::test::ScreenTest;
+using namespace vantorel::test;
 namespace headless = vantorel::headless;
 
 using ScrSave = ScreenTest;

@@ -1,7 +1,7 @@
 // The text screen and its colour scheme: scr_init with the video mode and
 // colour files, and the primitives scr_puts, scr_fill, scr_attr and
 // scr_status, read back from the emulated screen.
-#include "screen_fixture.h"
+#include "support/screen_test.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using vantorel::test::ScreenTest;
+using namespace vantorel::test;
 namespace headless = vantorel::headless;
 
 // Every entry by name, in colour-file order, with its monochrome and colour

@@ -14,7 +14,9 @@ namespace {
 constexpr int month_length[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The standard decimal reading: blanks skipped, a sign, digits; no digits is 0.
-int part_value(const char *part) { return static_cast<int>(std::strtol(part, nullptr, 10)); }
+int part_value(const char *part) {
+    return static_cast<int>(std::strtol(part, nullptr, 10));
+}
 
 // Formats of day_to_date by order (rows) and separator style (columns).
 constexpr const char *date_formats[4][3] = {

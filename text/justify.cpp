@@ -12,7 +12,8 @@ char *justify(char *dest, const char *src, std::int16_t width, Align align) {
     if (width < 0) width = 0;
     std::memset(dest, ' ', static_cast<std::size_t>(width));
     dest[width] = '\0';
-    const int len = static_cast<int>(std::min<std::size_t>(std::strlen(src), static_cast<std::size_t>(width)));
+    const int len =
+        static_cast<int>(std::min<std::size_t>(std::strlen(src), static_cast<std::size_t>(width)));
     int start = 0;
     if (align == Align::right) start = width - len;
     if (align == Align::centre) start = (width - len) / 2;

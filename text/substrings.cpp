@@ -22,7 +22,8 @@ char *str_mid(char *dest, const char *src, std::int16_t start, std::int16_t coun
     const std::size_t len = std::strlen(src);
     const std::size_t from = start < 1 ? 0 : static_cast<std::size_t>(start - 1);
     std::size_t n = 0;
-    if (count > 0 && from < len) n = std::min<std::size_t>(static_cast<std::size_t>(count), len - from);
+    if (count > 0 && from < len)
+        n = std::min<std::size_t>(static_cast<std::size_t>(count), len - from);
     if (n > 0) std::memmove(dest, src + from, n);
     dest[n] = '\0';
     return dest;
@@ -30,7 +31,8 @@ char *str_mid(char *dest, const char *src, std::int16_t start, std::int16_t coun
 
 char *str_poke(char *dest, const char *src, std::int16_t pos) {
     const std::size_t len = std::strlen(dest);
-    for (std::size_t i = pos < 1 ? 0 : static_cast<std::size_t>(pos - 1); *src && i < len; ++i, ++src)
+    for (std::size_t i = pos < 1 ? 0 : static_cast<std::size_t>(pos - 1); *src && i < len;
+         ++i, ++src)
         dest[i] = *src;
     return dest;
 }

@@ -2,7 +2,8 @@
 // the terminal and, for every key pressed, the bytes the terminal sent, the
 // ASCII code and scan code they became, and the program's key code. Esc
 // twice ends it.
-#include "console/terminal_driver.h"
+#include "console/console.h"
+#include "platform/platform.h"
 #include "screen/box.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -77,7 +78,7 @@ void show_key(int count, PcKey key, KeyCode code, std::string_view bytes) {
     }
 }
 
-void run(const vantorel::TerminalDriver &terminal) {
+void run(const vantorel::PlatformSession &session) {
     scr_init("");
     scr_fill(1, 1, 80, 25, clr_desk, static_cast<char>(clr_desk_char));
     char title[81];
@@ -95,7 +96,7 @@ void run(const vantorel::TerminalDriver &terminal) {
         }
         const KeyCode code = kbd_wait();
         escapes = code == KEY_ESC ? escapes + 1 : 0;
-        show_key(count, key, code, terminal.last_input());
+        show_key(count, key, code, session.raw_input());
     }
     cur_restore(shape);
     scr_fill(1, 1, 80, 25, 0x07, ' ');
@@ -104,8 +105,8 @@ void run(const vantorel::TerminalDriver &terminal) {
 } // namespace
 
 int main() {
-    return vantorel::run_on_terminal("keytest", [](const vantorel::TerminalDriver &terminal) {
-        run(terminal);
+    return vantorel::run_on_platform("keytest", [](vantorel::PlatformSession &session) {
+        run(session);
         return 0;
     });
 }

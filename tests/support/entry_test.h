@@ -1,9 +1,9 @@
-// Test support for the data-entry layer: the dialogs' fixture with the
-// forms reset too, and a caller's variable of any field type.
+// Test support for the data-entry layer: the fixture with the forms reset
+// too, and a caller's variable of any field type.
 #pragma once
 
-#include "dialogs_support.h"
 #include "entry/form.h"
+#include "support/looks.h"
 #include "text/dates.h"
 
 #include <cctype>
@@ -14,10 +14,10 @@
 
 namespace vantorel::test {
 
-class EntryTest : public ScreenTest {
+class EntryTest : public LookTest {
   protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+    void reset() override {
+        LookTest::reset();
         form_reset();
     }
 };

@@ -1,7 +1,7 @@
 // The key decoder: terminal byte strings and the PC keystrokes they give,
 // whole and split at every byte boundary, and input that must give nothing.
 #include "console/cp437.h"
-#include "console/terminal_input.h"
+#include "vt/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,7 @@ const std::vector<Case> &key_cases() {
     return cases;
 }
 
-TEST(TerminalInput, ByteStringsGiveTheirKeystrokesWholeAndSplit) {
+TEST(KeyDecoder, ByteStringsGiveTheirKeystrokesWholeAndSplit) {
     for (const Case &c : key_cases()) {
         const std::string bytes = c.bytes;
         EXPECT_EQ(decode(bytes, bytes.size(), nullptr), c.want)
@@ -189,7 +189,7 @@ TEST(TerminalInput, ByteStringsGiveTheirKeystrokesWholeAndSplit) {
     }
 }
 
-TEST(TerminalInput, NulIsCtrlAtAndAStandingSequenceWaitsForMore) {
+TEST(KeyDecoder, NulIsCtrlAtAndAStandingSequenceWaitsForMore) {
     KeyDecoder decoder;
     const DecodedKeys nul = decoder.feed(0x00);
     ASSERT_EQ(nul.count, 1);
@@ -206,7 +206,7 @@ TEST(TerminalInput, NulIsCtrlAtAndAStandingSequenceWaitsForMore) {
     EXPECT_FALSE(decoder.pending());
 }
 
-TEST(TerminalInput, MalformedAndUnknownInputGivesNoKeyAndTheNextKeyStillComes) {
+TEST(KeyDecoder, MalformedAndUnknownInputGivesNoKeyAndTheNextKeyStillComes) {
     const std::string digits(80, '7');
     const std::string cases[] = {
         "\x1b[" + digits + "A",             // a CSI with 80 digits
@@ -244,7 +244,7 @@ TEST(TerminalInput, MalformedAndUnknownInputGivesNoKeyAndTheNextKeyStillComes) {
     }
 }
 
-TEST(TerminalInput, ABrokenSequenceGivesWayToTheByteThatBrokeIt) {
+TEST(KeyDecoder, ABrokenSequenceGivesWayToTheByteThatBrokeIt) {
     struct Broken {
         const char *bytes;
         std::vector<Key> want;
@@ -263,7 +263,7 @@ TEST(TerminalInput, ABrokenSequenceGivesWayToTheByteThatBrokeIt) {
         EXPECT_EQ(decode(c.bytes, 0, nullptr), c.want) << "bytes " << hex(c.bytes);
 }
 
-TEST(TerminalInput, EveryCodePageGlyphTypedAsUtf8ArrivesWithItsCode) {
+TEST(KeyDecoder, EveryCodePageGlyphTypedAsUtf8ArrivesWithItsCode) {
     for (int b = 0x80; b < 256; ++b) {
         const auto &utf8 = cp437_to_utf8[b];
         const std::string glyph(utf8.begin(), std::find(utf8.begin(), utf8.end(), '\0'));
@@ -273,7 +273,7 @@ TEST(TerminalInput, EveryCodePageGlyphTypedAsUtf8ArrivesWithItsCode) {
 
 // No heap, no growth: the decoder is plain data whatever it is fed, and
 // comes back to a clean state after any garbage.
-TEST(TerminalInput, RandomBytesNeverGiveCtrlBreakAndTheDecoderRecovers) {
+TEST(KeyDecoder, RandomBytesNeverGiveCtrlBreakAndTheDecoderRecovers) {
     static_assert(std::is_trivially_copyable_v<KeyDecoder>, "the decoder owns no memory");
     std::mt19937 random(4);
     KeyDecoder decoder;
@@ -291,48 +291,6 @@ TEST(TerminalInput, RandomBytesNeverGiveCtrlBreakAndTheDecoderRecovers) {
         }();
         ASSERT_EQ(up.count, 1);
         ASSERT_EQ(up.keys[0].scan, 0x48);
-    }
-}
-
-// The Linux console sends Home for Ctrl+Home and so on; the keys held when
-// the bytes came tell them apart.
-TEST(TerminalInput, OnTheLinuxConsoleCtrlHeldTurnsCursorAndEditingKeysIntoTheirCtrlForms) {
-    using vantorel::CONSOLE_HELD_ALT;
-    using vantorel::CONSOLE_HELD_CTRL;
-    using vantorel::CONSOLE_HELD_SHIFT;
-    struct HeldCase {
-        Key key;
-        unsigned held;
-        Key want;
-    };
-    const HeldCase cases[] = {
-        {{0x00, 0x47}, CONSOLE_HELD_CTRL, {0x00, 0x77}}, // Home: Ctrl+Home
-        {{0x00, 0x4F}, CONSOLE_HELD_CTRL, {0x00, 0x75}}, // End: Ctrl+End
-        {{0x00, 0x48}, CONSOLE_HELD_CTRL, {0x00, 0x8D}}, // Up
-        {{0x00, 0x50}, CONSOLE_HELD_CTRL, {0x00, 0x91}}, // Down
-        {{0x00, 0x4B}, CONSOLE_HELD_CTRL, {0x00, 0x73}}, // Left
-        {{0x00, 0x4D}, CONSOLE_HELD_CTRL, {0x00, 0x74}}, // Right
-        {{0x00, 0x52}, CONSOLE_HELD_CTRL, {0x00, 0x92}}, // Ins
-        {{0x00, 0x53}, CONSOLE_HELD_CTRL, {0x00, 0x93}}, // Del
-        {{0x00, 0x49}, CONSOLE_HELD_CTRL, {0x00, 0x84}}, // PgUp
-        {{0x00, 0x51}, CONSOLE_HELD_CTRL, {0x00, 0x76}}, // PgDn
-        {{0x00, 0x47}, CONSOLE_HELD_CTRL | CONSOLE_HELD_SHIFT, {0x00, 0x77}},
-        {{0x00, 0x47}, 0, {0x00, 0x47}},
-        {{0x00, 0x47}, CONSOLE_HELD_SHIFT, {0x00, 0x47}},
-        {{0x00, 0x47}, CONSOLE_HELD_ALT, {0x00, 0x47}},
-        {{0x00, 0x77}, CONSOLE_HELD_CTRL, {0x00, 0x77}}, // a keymap that sends Ctrl+Home itself
-        {{0x00, 0x3B}, CONSOLE_HELD_CTRL, {0x00, 0x3B}}, // F1 has Ctrl forms of its own
-        {{0x00, 0x0F}, CONSOLE_HELD_CTRL, {0x00, 0x0F}}, // Shift+Tab
-        {{0x01, 0x1E}, CONSOLE_HELD_CTRL, {0x01, 0x1E}}, // Ctrl+A is a character
-        {{0x37, 0x47}, CONSOLE_HELD_CTRL, {0x37, 0x47}}, // keypad 7: a character on Home's key
-        {{0x1B, 0x01}, CONSOLE_HELD_CTRL, {0x1B, 0x01}},
-    };
-    for (const HeldCase &c : cases) {
-        const PcKey key{static_cast<std::uint8_t>(c.key.ascii),
-                        static_cast<std::uint8_t>(c.key.scan)};
-        const PcKey got = vantorel::with_console_modifiers(key, c.held);
-        EXPECT_EQ((Key{got.ascii, got.scan}), c.want)
-            << show({c.key}) << "held " << c.held << " gave " << show({{got.ascii, got.scan}});
     }
 }
 

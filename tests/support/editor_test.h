@@ -1,6 +1,7 @@
 // Support for the editor's scenario tests: a fixture that runs the whole
-// editor on the headless console in a scratch directory, and helpers to
-// write pilot files there and read them back.
+// editor on the headless console in a scratch directory, with the
+// platform's own pilot files, and helpers to write pilot files there and
+// read them back.
 #pragma once
 
 #include "app/editor.h"
@@ -11,15 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -36,42 +36,56 @@ inline Bytes bytes_of(const PilotRecord &record) {
     return Bytes(record.bytes, record.bytes + PILOT_RECORD_SIZE);
 }
 
+inline void write_file(const std::string &name, const Bytes &bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void write_pilot(const std::string &name, const PilotRecord &record) {
+    write_file(name, bytes_of(record));
+}
+
+inline Bytes read_file(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A directory of its own under the system's temporary one.
+inline std::filesystem::path scratch_directory(const char *prefix) {
+    std::random_device random;
+    for (;;) {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+        if (std::filesystem::create_directory(dir)) return dir;
+    }
+}
+
 class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::start();
-        kbd_reset();
-        file_calls = system_file_calls;
+        reset();
+        pilot_file_calls = &platform_pilot_file_calls;
         old_dir_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/vantorel-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = scratch_directory("vantorel-test-");
         std::filesystem::current_path(dir_);
     }
 
+    // Console and keyboard as at the start of a test, for each case of a
+    // table; the editor sets up the screen itself.
+    static void reset() {
+        headless::start();
+        kbd_reset();
+    }
+
     void TearDown() override {
-        file_calls = system_file_calls;
+        pilot_file_calls = &platform_pilot_file_calls;
         std::filesystem::current_path(old_dir_);
         std::error_code ignored;
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(dir_, ignored);
         headless::stop();
-    }
-
-    static void write_file(const std::string &name, const Bytes &bytes) {
-        std::ofstream out(name, std::ios::binary);
-        out.write(reinterpret_cast<const char *>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-
-    static void write_pilot(const std::string &name, const PilotRecord &record) {
-        write_file(name, bytes_of(record));
-    }
-
-    static Bytes read_file(const std::string &name) {
-        std::ifstream in(name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Script items.
@@ -109,4 +123,4 @@ class EditorTest : public ::testing::Test {
     std::filesystem::path old_dir_;
 };
 
-} // namespace vantorel::testing
+} // namespace vantorel::test

@@ -1,5 +1,5 @@
 // Signal handlers that give the terminal back, from prepared state.
-#include "console/terminal_signals.h"
+#include "platform/posix/signals.h"
 
 #include <cerrno>
 #include <cstring>

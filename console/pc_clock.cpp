@@ -1,7 +1,7 @@
-// The 18.2 Hz tick on top of the monotonic clock.
-#include "console/terminal_clock.h"
+// The 18.2 Hz tick on top of a monotonic clock.
+#include "console/pc_clock.h"
 
-#include <ctime>
+#include <algorithm>
 
 namespace vantorel {
 namespace {
@@ -15,6 +15,11 @@ std::int64_t tick_start_us(std::int64_t n) {
     return (n * TICK_PERIODS * US + TIMER_HZ - 1) / TIMER_HZ;
 }
 
+// The hundredths reading DOS gives during tick n.
+std::uint8_t tick_hundredths(std::int64_t n) {
+    return static_cast<std::uint8_t>(n * TICK_PERIODS * 100 / TIMER_HZ % 100);
+}
+
 } // namespace
 
 PcClock::PcClock(std::int64_t origin_us, std::int64_t day_us)
@@ -26,31 +31,23 @@ std::int64_t PcClock::ticks(std::int64_t now_us) const {
 }
 
 std::uint8_t PcClock::hundredths(std::int64_t now_us) const {
-    // The tick's own time of day, in hundredths of a second.
-    const std::int64_t centiseconds = ticks(now_us) * TICK_PERIODS * 100 / TIMER_HZ;
-    return static_cast<std::uint8_t>(centiseconds % 100);
+    return tick_hundredths(ticks(now_us));
 }
 
 std::int64_t PcClock::next_tick(std::int64_t now_us) const {
     return tick_start_us(ticks(now_us) + 1) - day_us_ + origin_us_;
 }
 
-std::int64_t monotonic_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * US + ts.tv_nsec / 1000;
-}
-
-PcClock pc_clock_now() {
-    const std::int64_t origin = monotonic_us();
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t seconds = ts.tv_sec;
-    tm local{};
-    localtime_r(&seconds, &local);
-    const std::int64_t day =
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * US + ts.tv_nsec / 1000;
-    return PcClock(origin, day);
+std::int64_t PcClock::wake_time(std::int64_t now_us, const IdleSpan *span,
+                                std::int64_t limit_us) const {
+    const std::int64_t limit = now_us + std::max<std::int64_t>(limit_us, 1);
+    std::int64_t tick = ticks(now_us) + 1;
+    std::int64_t at = tick_start_us(tick) - day_us_ + origin_us_;
+    while (span && span->holds(tick_hundredths(tick)) && at < limit) {
+        ++tick;
+        at = tick_start_us(tick) - day_us_ + origin_us_;
+    }
+    return std::min(at, limit);
 }
 
 } // namespace vantorel

@@ -3,7 +3,7 @@
 // the cells that changed; colours, the cursor and the notice for a small
 // terminal.
 #include "console/cp437.h"
-#include "console/terminal_output.h"
+#include "vt/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ std::array<Cell, CON_CELLS> blank_cells() {
     return cells;
 }
 
-TEST(TerminalOutput, FramesDiffedAgainstTheLastShowTheScreenAndSendOnlyWhatChanged) {
+TEST(Renderer, FramesDiffedAgainstTheLastShowTheScreenAndSendOnlyWhatChanged) {
     for (ColourDepth depth :
          {ColourDepth::ansi16, ColourDepth::truecolor, ColourDepth::mono, ColourDepth::ansi8}) {
         TerminalRenderer renderer(RendererOptions{depth, true, true});
@@ -240,7 +240,7 @@ TEST(TerminalOutput, FramesDiffedAgainstTheLastShowTheScreenAndSendOnlyWhatChang
     }
 }
 
-TEST(TerminalOutput, AChangeSendsOneMoveOnlyTheColourFieldsThatChangedAndTheCursorBack) {
+TEST(Renderer, AChangeSendsOneMoveOnlyTheColourFieldsThatChangedAndTheCursorBack) {
     TerminalRenderer renderer(RendererOptions{ColourDepth::ansi16, true, true});
     auto cells = blank_cells();
     std::string out;
@@ -266,7 +266,7 @@ TEST(TerminalOutput, AChangeSendsOneMoveOnlyTheColourFieldsThatChangedAndTheCurs
     }
 }
 
-TEST(TerminalOutput, NearbyChangesShareAMoveAndDistantOnesEachGetTheirOwn) {
+TEST(Renderer, NearbyChangesShareAMoveAndDistantOnesEachGetTheirOwn) {
     TerminalRenderer renderer(RendererOptions{ColourDepth::ansi16, true, true});
     auto cells = blank_cells();
     std::string out;
@@ -291,7 +291,7 @@ TEST(TerminalOutput, NearbyChangesShareAMoveAndDistantOnesEachGetTheirOwn) {
     EXPECT_EQ(out.find("2026"), std::string::npos);
 }
 
-TEST(TerminalOutput, CursorShapeAndVisibilityFollowTheProgram) {
+TEST(Renderer, CursorShapeAndVisibilityFollowTheProgram) {
     struct Step {
         std::uint16_t shape;
         int x, y;
@@ -325,7 +325,7 @@ TEST(TerminalOutput, CursorShapeAndVisibilityFollowTheProgram) {
     EXPECT_NE(out.find("\x1b[?25h"), std::string::npos);
 }
 
-TEST(TerminalOutput, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
+TEST(Renderer, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     TerminalRenderer renderer(RendererOptions{ColourDepth::ansi16, true, true});
     const auto cells = blank_cells();
     std::string out;
@@ -347,7 +347,7 @@ TEST(TerminalOutput, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     EXPECT_EQ(model.written.size(), std::size_t{CON_CELLS}) << "every cell sent again";
 }
 
-TEST(TerminalColours, AttributesMapToTerminalRenditions) {
+TEST(Colours, AttributesMapToTerminalRenditions) {
     struct Case {
         std::uint8_t attr;
         ColourDepth depth;

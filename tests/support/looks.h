@@ -1,19 +1,12 @@
-// Test support for the dialogs and the data-entry layer: a fixture on the
-// headless console, and a way of seeing a window that is only on the screen
-// while the program waits for a key.
-//
-// look() puts a checkpoint in the key script: when the program reaches it,
-// finding the key queue empty, the watched region is recorded in seen. It
-// works at every wait, the polling wait of a 'T' message box included, so
-// tests of entry errors look before each key they script (look_and_key).
+// Looking at windows that are on the screen only while the program waits
+// for a key: look() puts a checkpoint in the key script, and when the
+// program reaches it, finding the key queue empty, a snapshot goes into
+// seen. It works at every wait, the polling wait of a 'T' message box
+// included, so tests of entry errors look before each key they script
+// (look_and_key).
 #pragma once
 
-#include "console/console.h"
-#include "console/headless.h"
-#include "screen/keyboard.h"
-#include "screen/screen.h"
-
-#include <gtest/gtest.h>
+#include "support/screen_test.h"
 
 #include <functional>
 #include <string>
@@ -21,33 +14,18 @@
 
 namespace vantorel::test {
 
-// A region of the screen as it stood at one wait.
-struct Snapshot {
-    std::string text;  // headless::text of the region
-    std::string attrs; // headless::attrs of the region
-    std::int16_t cursor_x, cursor_y;
-};
-
-struct Region {
-    int x = 1, y = 1, w = CON_COLUMNS, h = CON_ROWS;
-};
-
-inline Region watched;
 inline std::vector<Snapshot> seen;
 
-inline void record() {
-    Snapshot s{headless::text(watched.x, watched.y, watched.w, watched.h),
-               headless::attrs(watched.x, watched.y, watched.w, watched.h), 0, 0};
-    con_cursor_position(&s.cursor_x, &s.cursor_y);
-    seen.push_back(s);
+inline void watch(int x, int y, int w, int h) {
+    watched = Region{x, y, w, h};
 }
 
-// Scripts a look at the watched region at this point of the key script;
-// then, if given, runs then, which may draw while a window is up. A key
-// must follow in the script: the look is taken at the wait for it.
+// Scripts a look at this point of the key script; then, if given, runs
+// then, which may draw while a window is up. A key must follow in the
+// script: the look is taken at the wait for it.
 inline void look(std::function<void()> then = nullptr) {
     headless::checkpoint([then = std::move(then)] {
-        record();
+        seen.push_back(snapshot());
         if (then) then();
     });
 }
@@ -59,12 +37,8 @@ inline void look_and_key(int code) {
     headless::key(code);
 }
 
-inline void watch(int x, int y, int w, int h) {
-    watched = Region{x, y, w, h};
-}
-
 // An idle routine that counts its calls, for tests of which waits run the
-// idle routine. The fixture sets the count to 0 and installs no routine.
+// idle routine. LookTest sets the count to 0 and installs no routine.
 inline int idle_runs = 0;
 inline void count_idle_run() {
     ++idle_runs;
@@ -105,19 +79,13 @@ inline std::vector<std::string> messages_seen() {
     return out;
 }
 
-class ScreenTest : public ::testing::Test {
+// The screen fixture with nothing seen yet and no idle routine counted.
+class LookTest : public ScreenTest {
   protected:
-    void SetUp() override {
-        headless::start();
-        kbd_reset();
-        scr_init("");
-        watched = Region{};
+    void reset() override {
+        ScreenTest::reset();
         seen.clear();
         idle_runs = 0;
-    }
-    void TearDown() override {
-        kbd_reset();
-        headless::stop();
     }
 };
 

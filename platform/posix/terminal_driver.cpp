@@ -1,8 +1,10 @@
 // The console on a real terminal: set-up and teardown, presenting frames,
 // reading keys and the wait between them.
-#include "console/terminal_driver.h"
+#include "platform/posix/terminal_driver.h"
 
-#include "console/terminal_signals.h"
+#include "platform/posix/clock.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/tables/linux_keys.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#ifdef __linux__
+#if VANTOREL_HAVE_LINUX_TIOCL
 #include <linux/tiocl.h>
 #endif
 #include <poll.h>
@@ -46,6 +48,35 @@ std::int64_t esc_delay_from_env() {
     return std::min(ms, 10'000L) * 1000;
 }
 
+// The longest a wait sleeps without looking at the clock, whatever the idle
+// span.
+constexpr std::int64_t LONGEST_SLEEP_US = 2'000'000;
+
+TerminalEnv terminal_env_from_process() {
+    TerminalEnv env;
+    env.term = std::getenv("TERM");
+    env.colorterm = std::getenv("COLORTERM");
+    env.no_color = std::getenv("NO_COLOR");
+    env.tmux = std::getenv("TMUX");
+    env.xterm_version = std::getenv("XTERM_VERSION");
+    return env;
+}
+
+// A pipe whose ends are close-on-exec and do not block; pipe2 does it in
+// one call where the system has it.
+bool make_wake_pipe(int ends[2]) {
+#if VANTOREL_HAVE_PIPE2
+    return pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0;
+#else
+    if (pipe(ends) != 0) return false;
+    for (int i = 0; i < 2; ++i) {
+        fcntl(ends[i], F_SETFD, fcntl(ends[i], F_GETFD) | FD_CLOEXEC);
+        fcntl(ends[i], F_SETFL, fcntl(ends[i], F_GETFL) | O_NONBLOCK);
+    }
+    return true;
+#endif
+}
+
 // The terminal: /dev/tty, or standard input when that is one.
 int open_terminal() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -58,7 +89,7 @@ int open_terminal() {
 // The modifier keys held on the Linux virtual console fd (CONSOLE_HELD_*
 // bits), or -1 when fd is no such console.
 int console_held_keys(int fd) {
-#ifdef TIOCLINUX
+#if VANTOREL_HAVE_LINUX_TIOCL
     char request = TIOCL_GETSHIFTSTATE;
     if (ioctl(fd, TIOCLINUX, &request) == 0) return static_cast<unsigned char>(request);
 #else
@@ -83,7 +114,7 @@ bool TerminalDriver::open(std::string *error) {
         return false;
     }
     int wake[2];
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!make_wake_pipe(wake)) {
         ::close(fd_);
         fd_ = -1;
         *error = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -293,7 +324,9 @@ void TerminalDriver::await_input() {
     present();
 
     const std::int64_t now = monotonic_us();
-    std::int64_t deadline = clock_.next_tick(now);
+    IdleSpan span{};
+    const bool told = con_take_idle_span(&span);
+    std::int64_t deadline = clock_.wake_time(now, told ? &span : nullptr, LONGEST_SLEEP_US);
     const bool pending = decoder_.pending();
     if (pending) deadline = std::min(deadline, last_byte_us_ + esc_delay_us_);
     const int timeout_ms =
@@ -310,26 +343,6 @@ void TerminalDriver::await_input() {
     }
     if (decoder_.pending() && monotonic_us() >= last_byte_us_ + esc_delay_us_)
         push(decoder_.expire());
-}
-
-int run_on_terminal(const char *program, const std::function<int(const TerminalDriver &)> &body) {
-    TerminalDriver terminal;
-    std::string error;
-    if (!terminal.open(&error)) {
-        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
-        return 2;
-    }
-    con_install_driver(&terminal);
-    int status = 2;
-    try {
-        status = body(terminal);
-        terminal.close();
-    } catch (const TerminalGone &) {
-        // The window was closed: nothing to show and nobody to ask.
-        terminal.abandon();
-    }
-    con_install_driver(nullptr);
-    return status;
 }
 
 } // namespace vantorel

@@ -1,9 +1,8 @@
 // Terminal capabilities by TERM name and the colour variables, and the
 // bytes that enter and leave the program's modes.
-#include "console/terminal_caps.h"
+#include "vt/caps.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string_view>
 
 namespace vantorel {
@@ -88,16 +87,6 @@ std::string terminal_leave_bytes(const TerminalCaps &caps) {
     if (caps.xterm_meta) bytes += "\x1b[?1036r";
     bytes += "\x1b[H\x1b[2J\x1b[?1049l";
     return bytes;
-}
-
-TerminalEnv terminal_env_from_process() {
-    TerminalEnv env;
-    env.term = std::getenv("TERM");
-    env.colorterm = std::getenv("COLORTERM");
-    env.no_color = std::getenv("NO_COLOR");
-    env.tmux = std::getenv("TMUX");
-    env.xterm_version = std::getenv("XTERM_VERSION");
-    return env;
 }
 
 } // namespace vantorel

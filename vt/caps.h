@@ -4,7 +4,7 @@
 // settable cursor shape are known by their TERM names and listed here.
 #pragma once
 
-#include "console/terminal_colours.h"
+#include "vt/colours.h"
 
 #include <string>
 
@@ -32,9 +32,6 @@ struct TerminalEnv {
 // COLORTERM is truecolor or 24bit and the terminal shows it (GNU screen
 // does not); 16 colours otherwise.
 TerminalCaps terminal_caps(const TerminalEnv &env);
-
-// The same for this process's environment.
-TerminalEnv terminal_env_from_process();
 
 // The bytes that take the terminal over: the alternate screen, no autowrap
 // (a glyph drawn too wide at the right edge must not push the screen up),

@@ -5,21 +5,20 @@
 // sounds tones with the bell. On a Linux virtual console, whose keymap sends
 // the same bytes for Home and Ctrl+Home, it asks the console which
 // modifier keys are held as each read comes. While the program waits it
-// sleeps in poll() until input, the next clock tick, the end of the Esc
-// delay or a signal.
+// sleeps in poll() until input, the clock tick the program's idle routine
+// waits for, the end of the Esc delay or a signal.
 //
 // The terminal is put back as it was by close(), by the destructor, at
 // exit, and from the handlers of the signals that end or stop the process.
 #pragma once
 
 #include "console/driver.h"
-#include "console/terminal_caps.h"
-#include "console/terminal_clock.h"
-#include "console/terminal_input.h"
-#include "console/terminal_output.h"
+#include "console/pc_clock.h"
+#include "vt/caps.h"
+#include "vt/key_decoder.h"
+#include "vt/renderer.h"
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -100,12 +99,5 @@ class TerminalDriver final : public ConsoleDriver {
     char last_input_[64] = {};
     std::size_t last_input_size_ = 0;
 };
-
-// The life of a program on the terminal it was started from: opens and
-// installs the driver, runs body, gives the terminal back and returns
-// body's status. Without a terminal it says so on one line of stderr,
-// beginning with program's name, and returns 2; if the terminal goes away
-// while body runs, it gives the modes back without writing and returns 2.
-int run_on_terminal(const char *program, const std::function<int(const TerminalDriver &)> &body);
 
 } // namespace vantorel

@@ -1,16 +1,18 @@
 // The PC clock: 18.2 ticks a second, readings that change only when it
-// ticks, and the time of the next tick that a wait sleeps until.
-#include "console/terminal_clock.h"
+// ticks, the time of the next tick, and the tick a wait sleeps until when
+// the idle routine has said which readings it will ignore.
+#include "console/pc_clock.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using vantorel::IdleSpan;
 using vantorel::PcClock;
 
 constexpr std::int64_t S = 1'000'000;
 
-TEST(TerminalClock, TicksAtThePcRateFromMidnight) {
+TEST(PcClock, TicksAtThePcRateFromMidnight) {
     const PcClock clock(5 * S, 0); // midnight at monotonic 5 s
     struct Case {
         std::int64_t after_us;
@@ -31,7 +33,7 @@ TEST(TerminalClock, TicksAtThePcRateFromMidnight) {
     }
 }
 
-TEST(TerminalClock, ReadingsChangeOnlyAtTicksAndTheNextTickIsWhereTheyDo) {
+TEST(PcClock, ReadingsChangeOnlyAtTicksAndTheNextTickIsWhereTheyDo) {
     // Eleven hours and a bit after midnight, on an arbitrary monotonic clock.
     const PcClock clock(123'456'789, 11 * 3600 * S + 654'321);
     const std::int64_t start = 200'000'000;
@@ -50,6 +52,28 @@ TEST(TerminalClock, ReadingsChangeOnlyAtTicksAndTheNextTickIsWhereTheyDo) {
         }
     }
     EXPECT_TRUE(changes == 36 || changes == 37) << changes << " ticks in two seconds";
+}
+
+TEST(PcClock, AWaitSleepsPastTheTicksWhoseReadingTheIdleRoutineIgnores) {
+    const PcClock clock(0, 7 * 3600 * S + 321'000);
+    const std::int64_t limit = 2 * S;
+    for (std::int64_t now = 10 * S; now < 12 * S; now += 7'919) {
+        EXPECT_EQ(clock.wake_time(now, nullptr, limit), clock.next_tick(now)) << now;
+        const std::uint8_t reading = clock.hundredths(now);
+        const IdleSpan span{static_cast<std::uint8_t>(reading < 10 ? 0 : reading - 10),
+                            static_cast<std::uint8_t>(reading > 89 ? 99 : reading + 10)};
+        const std::int64_t wake = clock.wake_time(now, &span, limit);
+        ASSERT_GT(wake, now);
+        // Woken on a tick's first microsecond, whose reading is the first
+        // outside the span; every tick before it lay inside.
+        EXPECT_EQ(clock.ticks(wake - 1) + 1, clock.ticks(wake)) << now;
+        EXPECT_FALSE(span.holds(clock.hundredths(wake))) << now;
+        for (std::int64_t t = clock.next_tick(now); t < wake; t = clock.next_tick(t))
+            EXPECT_TRUE(span.holds(clock.hundredths(t))) << now;
+    }
+    // A span that holds every reading still wakes the wait at the limit.
+    const IdleSpan all{0, 99};
+    EXPECT_EQ(clock.wake_time(10 * S, &all, limit), 12 * S);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Terminal bytes to PC keystrokes: a small state machine over ECMA-48's
 // sequence grammar, and tables that name the keys.
-#include "console/terminal_input.h"
+#include "vt/key_decoder.h"
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
@@ -44,6 +44,12 @@ enum Named : std::uint8_t {
     NAMED_COUNT
 };
 
+// F1 to F10 (n 0-9): each of the four forms counts up from its F1.
+constexpr ExtendedKey fkey(int n) {
+    const auto at = [n](std::uint8_t first) { return static_cast<std::uint8_t>(first + n); };
+    return ExtendedKey{at(SCAN_F1), at(SCAN_SHIFT_F1), at(SCAN_CTRL_F1), at(SCAN_ALT_F1)};
+}
+
 constexpr ExtendedKey extended_keys[NAMED_COUNT] = {
     {SCAN_UP, SCAN_UP, SCAN_CTRL_UP, SCAN_ALT_UP},
     {SCAN_DOWN, SCAN_DOWN, SCAN_CTRL_DOWN, SCAN_ALT_DOWN},
@@ -56,18 +62,18 @@ constexpr ExtendedKey extended_keys[NAMED_COUNT] = {
     {SCAN_PAGE_UP, SCAN_PAGE_UP, SCAN_CTRL_PAGE_UP, SCAN_ALT_PAGE_UP},
     {SCAN_PAGE_DOWN, SCAN_PAGE_DOWN, SCAN_CTRL_PAGE_DOWN, SCAN_ALT_PAGE_DOWN},
     {SCAN_TAB, SCAN_TAB, SCAN_CTRL_TAB, SCAN_ALT_TAB},
-    {0x3B, 0x54, 0x5E, 0x68},
-    {0x3C, 0x55, 0x5F, 0x69},
-    {0x3D, 0x56, 0x60, 0x6A},
-    {0x3E, 0x57, 0x61, 0x6B},
-    {0x3F, 0x58, 0x62, 0x6C},
-    {0x40, 0x59, 0x63, 0x6D},
-    {0x41, 0x5A, 0x64, 0x6E},
-    {0x42, 0x5B, 0x65, 0x6F},
-    {0x43, 0x5C, 0x66, 0x70},
-    {0x44, 0x5D, 0x67, 0x71},
+    fkey(0),
+    fkey(1),
+    fkey(2),
+    fkey(3),
+    fkey(4),
+    fkey(5),
+    fkey(6),
+    fkey(7),
+    fkey(8),
+    fkey(9),
     {SCAN_F11, SCAN_SHIFT_F11, SCAN_CTRL_F11, SCAN_ALT_F11},
-    {SCAN_F12, SCAN_SHIFT_F11 + 1, SCAN_CTRL_F11 + 1, SCAN_ALT_F11 + 1},
+    {SCAN_F12, SCAN_SHIFT_F12, SCAN_CTRL_F12, SCAN_ALT_F12},
 };
 
 // Modifier bits as xterm counts them (its parameter is these plus 1).
@@ -150,8 +156,8 @@ constexpr Sequence sequences[] = {
     {'O', 'k', 0, KEYPAD, 0, '+', SCAN_KEYPAD_PLUS},
     {'O', 'm', 0, KEYPAD, 0, '-', SCAN_KEYPAD_MINUS},
     {'O', 'n', 0, KEYPAD, 0, '.', SCAN_DELETE},
-    {'O', 'o', 0, KEYPAD, 0, '/', 0x35},
-    {'O', 'X', 0, KEYPAD, 0, '=', 0x0D},
+    {'O', 'o', 0, KEYPAD, 0, '/', SCAN_SLASH},
+    {'O', 'X', 0, KEYPAD, 0, '=', SCAN_EQUALS},
     {'O', 'p', 0, KEYPAD, 0, '0', SCAN_INSERT},
     {'O', 'q', 0, KEYPAD, 0, '1', SCAN_END},
     {'O', 'r', 0, KEYPAD, 0, '2', SCAN_DOWN},
@@ -210,13 +216,6 @@ PcKey modified_character(std::uint32_t code, std::uint32_t mods) {
 }
 
 } // namespace
-
-PcKey with_console_modifiers(PcKey key, unsigned held) {
-    if (key.ascii != 0 || !(held & CONSOLE_HELD_CTRL)) return key;
-    for (int named = UP; named <= PGDN; ++named)
-        if (key.scan == extended_keys[named].plain) return PcKey{0, extended_keys[named].ctrl};
-    return key;
-}
 
 void KeyDecoder::to_ground() {
     state_ = State::ground;

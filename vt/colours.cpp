@@ -1,5 +1,5 @@
 // PC attributes to terminal renditions, and the SGR sequences between them.
-#include "console/terminal_colours.h"
+#include "vt/colours.h"
 
 #include <cstdio>
 

@@ -3,7 +3,9 @@
 // screen, its colours, the cursor and the tty modes are read back from tmux.
 // GNU screen, run in such a pane, stands for the terminals without an
 // alternate screen or 24-bit colour. Skipped where tmux (or screen) is not
-// installed.
+// installed, and failed for it under CI.
+#include "support/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,8 +47,7 @@ std::string read_file(const std::string &path) {
 class Tmux : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "tmux is not installed";
+        if (auto why = vantorel::test::missing_programs({"tmux"})) GTEST_SKIP() << *why;
         char dir[] = "/tmp/vantorel-tmux-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
@@ -256,8 +257,7 @@ class GnuScreen : public Tmux {
     void SetUp() override {
         Tmux::SetUp();
         if (IsSkipped()) return;
-        if (std::system("command -v screen >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "GNU screen is not installed";
+        if (auto why = vantorel::test::missing_programs({"screen"})) GTEST_SKIP() << *why;
     }
 
     void TearDown() override {
@@ -326,7 +326,7 @@ TEST_F(Tmux, EverySignalThatEndsTheEditorGivesTheTerminalBackAndTouchesNoPilot) 
 }
 
 TEST(TerminalDriver, WithoutATerminalTheEditorSaysSoAndEndsWithStatus2) {
-    if (std::system("command -v setsid >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setsid";
+    if (auto why = vantorel::test::missing_programs({"setsid"})) GTEST_SKIP() << *why;
     // No controlling terminal, and standard input from /dev/null or a file.
     for (const std::string &input : {std::string("/dev/null"), binary_dir + "/make_pilot"}) {
         const std::string out = shell("cd /tmp && setsid -w '" + binary_dir + "/vantorel' <'" +

@@ -2,15 +2,25 @@
 // times a second (every 65,536 periods of the 1,193,182 Hz timer, 54.925 ms),
 // from which DOS derived hours to hundredths. Readings change only when the
 // counter ticks, so a program that waits for the reading to change can sleep
-// until the next tick instead of spinning.
+// until the next tick instead of spinning, and past every tick whose
+// reading its idle routine has said it will ignore.
 //
 // Pure arithmetic on microseconds: the caller supplies the time of day at a
-// point of the monotonic clock, and asks about other monotonic times.
+// point of its monotonic clock, and asks about other monotonic times.
 #pragma once
 
 #include <cstdint>
 
 namespace vantorel {
+
+// Hundredths readings from low to high, both included (0-99, no wrap), in
+// which the idle routine has said it will do nothing.
+struct IdleSpan {
+    std::uint8_t low;
+    std::uint8_t high;
+
+    bool holds(std::uint8_t reading) const { return reading >= low && reading <= high; }
+};
 
 class PcClock {
   public:
@@ -30,16 +40,15 @@ class PcClock {
     // begins; always later than now_us.
     std::int64_t next_tick(std::int64_t now_us) const;
 
+    // When a waiting program should look at the clock again: the start of
+    // the first tick after now_us whose reading lies outside span (the next
+    // tick when span is nullptr), but no later than now_us + limit_us.
+    // Always later than now_us.
+    std::int64_t wake_time(std::int64_t now_us, const IdleSpan *span, std::int64_t limit_us) const;
+
   private:
     std::int64_t origin_us_;
     std::int64_t day_us_;
 };
-
-// Microseconds of the monotonic clock.
-std::int64_t monotonic_us();
-
-// The clock of this machine: the local time of day now, on the monotonic
-// clock.
-PcClock pc_clock_now();
 
 } // namespace vantorel

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/terminal_colours.h"
+#include "vt/colours.h"
 
 #include <array>
 #include <cstdint>

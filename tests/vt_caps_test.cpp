@@ -1,7 +1,7 @@
 // Which colours and cursor shapes the terminal gets, told from TERM and the
 // colour variables, and the bytes that take the terminal over and give it
 // back.
-#include "console/terminal_caps.h"
+#include "vt/caps.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using vantorel::ColourDepth;
 using vantorel::TerminalCaps;
 using vantorel::TerminalEnv;
 
-TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
+TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
     struct Case {
         TerminalEnv env;
         ColourDepth depth;
@@ -69,7 +69,7 @@ TEST(TerminalCaps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
     }
 }
 
-TEST(TerminalCaps, EnterAndLeaveBytesUndoEachOtherAndLeaveACleanScreen) {
+TEST(Caps, EnterAndLeaveBytesUndoEachOtherAndLeaveACleanScreen) {
     struct Case {
         const char *what;
         TerminalCaps caps;

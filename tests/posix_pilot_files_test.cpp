@@ -4,7 +4,7 @@
 // user's file as it was. What would change this process (mounts, limits,
 // the user) runs in a child; where the machine does not allow it (no root,
 // no mount namespace) the test is skipped.
-#include "app_support.h"
+#include "support/editor_test.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,7 +19,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
-namespace vantorel::testing {
+namespace vantorel::test {
 namespace {
 
 // The exit status of a child that found the machine does not allow its test.
@@ -227,4 +227,4 @@ TEST_F(RealFailures, SaveKeepsAnotherUsersFileItsOwnerAndMode) {
 }
 
 } // namespace
-} // namespace vantorel::testing
+} // namespace vantorel::test

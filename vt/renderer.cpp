@@ -1,5 +1,5 @@
 // Frames to terminal bytes, by difference with the frame shown before.
-#include "console/terminal_output.h"
+#include "vt/renderer.h"
 
 #include "console/cp437.h"
 

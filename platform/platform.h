@@ -1,0 +1,107 @@
+// What every platform provides, in one block: the life of a program on the
+// platform's screen and keyboard, its arguments, the time of day, and the
+// system calls of the pilot file. Each folder platform/<name>/ defines all
+// of it, and exactly one of them is built into a program. Nothing here
+// names a type of any operating system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+// What a running program may ask of its platform beyond the console.
+class PlatformSession {
+  public:
+    virtual ~PlatformSession() = default;
+
+    // The bytes of the latest input read from a terminal, as they came,
+    // for the key tester. Only a platform that reads a terminal has them;
+    // the others give nothing.
+    virtual std::string_view raw_input() const { return {}; }
+};
+
+// The life of a program on the platform: sets up the screen and keyboard
+// (a terminal, a console window, a page), installs the platform's console
+// driver, runs body, gives the screen back as it was and returns body's
+// status. Where there is nothing to run on it says so on one line of
+// standard error, beginning with program, and returns 2; if the screen goes
+// away while body runs (a terminal or window closed), body is ended there,
+// nothing more is written, and the status is 2 (or the signal's own
+// status, where a signal ended it).
+int run_on_platform(const char *program, const std::function<int(PlatformSession &)> &body);
+
+// The program's arguments after its name, as UTF-8.
+std::vector<std::string> platform_arguments(int argc, char **argv);
+
+// The local time of day: microseconds since midnight.
+std::int64_t platform_time_of_day_us();
+
+// ----------------------------------------------------------------------------
+// The pilot file's system calls, as one table (pilot_file.h holds the
+// policy that uses them).
+
+// An open file of the platform. NO_FILE for none.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle NO_FILE = -1;
+
+// Which file a name or an open file is, and which version of it: the
+// platform fills both parts with whatever tells files and their changes
+// apart (device and inode, size and modification time, on POSIX).
+struct FileStamp {
+    std::uint64_t file[2] = {};
+    std::uint64_t version[3] = {};
+
+    bool same_file(const FileStamp &other) const {
+        return file[0] == other.file[0] && file[1] == other.file[1];
+    }
+    bool same_version(const FileStamp &other) const {
+        return same_file(other) && version[0] == other.version[0] &&
+               version[1] == other.version[1] && version[2] == other.version[2];
+    }
+};
+
+// How many names of a directory match a name regardless of case.
+enum class NameMatch { none, one, several };
+
+// Every call reports failure as its result and keeps a text saying why for
+// last_error.
+struct PilotFileCalls {
+    // Opens the existing regular file path for reading and writing. It never
+    // creates a file, never blocks on a device or a pipe and never makes a
+    // terminal the controlling one. NO_FILE on failure; *missing is then
+    // true when nothing of that name exists.
+    FileHandle (*open_update)(const char *path, bool *missing);
+
+    // The stamp of an open file, and of the file a name leads to now.
+    bool (*stamp_of_file)(FileHandle file, FileStamp *stamp);
+    bool (*stamp_of_path)(const char *path, FileStamp *stamp);
+
+    // Reads up to size bytes from the start of the file, or writes size
+    // bytes there; the bytes moved, or -1. A read gives fewer bytes only at
+    // the end of the file.
+    long (*read_start)(FileHandle file, void *buffer, std::size_t size);
+    long (*write_start)(FileHandle file, const void *buffer, std::size_t size);
+
+    // Flushes what was written through to the disk.
+    bool (*sync)(FileHandle file);
+
+    // Closes the file; the handle is gone even when this fails.
+    bool (*close)(FileHandle file);
+
+    // Looks in the current directory for names equal to name regardless of
+    // case; with one, copies it into found (size bytes).
+    NameMatch (*find_ignoring_case)(const char *name, char *found, std::size_t size);
+
+    // Why the latest call of this table failed, for a message box line.
+    const char *(*last_error)();
+};
+
+// The platform's own calls.
+extern const PilotFileCalls platform_pilot_file_calls;
+
+} // namespace vantorel

@@ -1,0 +1,49 @@
+// A program's life on POSIX: on the terminal it was started from, through
+// the terminal driver.
+#include "platform/platform.h"
+#include "platform/posix/terminal_driver.h"
+
+#include <cstdio>
+
+namespace vantorel {
+namespace {
+
+class TerminalSession final : public PlatformSession {
+  public:
+    explicit TerminalSession(const TerminalDriver &terminal) : terminal_(terminal) {}
+    std::string_view raw_input() const override { return terminal_.last_input(); }
+
+  private:
+    const TerminalDriver &terminal_;
+};
+
+} // namespace
+
+int run_on_platform(const char *program, const std::function<int(PlatformSession &)> &body) {
+    TerminalDriver terminal;
+    std::string error;
+    if (!terminal.open(&error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return 2;
+    }
+    con_install_driver(&terminal);
+    TerminalSession session(terminal);
+    int status = 2;
+    try {
+        status = body(session);
+        terminal.close();
+    } catch (const TerminalGone &) {
+        // The window was closed: nothing to show and nobody to ask.
+        terminal.abandon();
+    }
+    con_install_driver(nullptr);
+    return status;
+}
+
+std::vector<std::string> platform_arguments(int argc, char **argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+} // namespace vantorel

@@ -1,0 +1,161 @@
+// The pilot file's system calls on POSIX: descriptors, pread and pwrite at
+// offset 0, fsync, and a scan of the current directory.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vantorel {
+namespace {
+
+// The text of the latest failure: the system's own, or ours.
+char error_text[128];
+
+bool fail_with(const char *text) {
+    std::snprintf(error_text, sizeof error_text, "%s", text);
+    return false;
+}
+
+bool fail_errno() {
+    return fail_with(std::strerror(errno != 0 ? errno : EIO));
+}
+
+std::uint64_t bits(long long value) {
+    return static_cast<std::uint64_t>(value);
+}
+
+// A save past the file size limit must come back as an error to report,
+// not end the program with the pilot unsaved. Only a program that opens a
+// pilot needs this, so it is done at the first open.
+void ignore_file_size_signal() {
+    static bool done = false;
+    if (done) return;
+    std::signal(SIGXFSZ, SIG_IGN);
+    done = true;
+}
+
+FileHandle open_update(const char *path, bool *missing) {
+    ignore_file_size_signal();
+    *missing = false;
+    // Opened without blocking (a FIFO named like a pilot must not hang the
+    // editor) and never as a controlling terminal; made blocking once it is
+    // known to be a regular file.
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *missing = errno == ENOENT;
+        fail_errno();
+        return NO_FILE;
+    }
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (stated)
+            fail_with("Not a regular file");
+        else
+            fail_errno();
+        ::close(fd);
+        return NO_FILE;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Where the stat structure has no st_mtim (macOS, some BSDs), CMake says so
+// and st_mtimespec, which holds the same, is read instead.
+void fill_stamp(const struct stat &st, FileStamp *stamp) {
+    stamp->file[0] = bits(static_cast<long long>(st.st_dev));
+    stamp->file[1] = bits(static_cast<long long>(st.st_ino));
+    stamp->version[0] = bits(static_cast<long long>(st.st_size));
+#if VANTOREL_HAVE_ST_MTIM
+    stamp->version[1] = bits(static_cast<long long>(st.st_mtim.tv_sec));
+    stamp->version[2] = bits(static_cast<long long>(st.st_mtim.tv_nsec));
+#else
+    stamp->version[1] = bits(static_cast<long long>(st.st_mtimespec.tv_sec));
+    stamp->version[2] = bits(static_cast<long long>(st.st_mtimespec.tv_nsec));
+#endif
+}
+
+bool stamp_of_file(FileHandle file, FileStamp *stamp) {
+    struct stat st {};
+    if (::fstat(static_cast<int>(file), &st) != 0) return fail_errno();
+    fill_stamp(st, stamp);
+    return true;
+}
+
+bool stamp_of_path(const char *path, FileStamp *stamp) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return fail_errno();
+    fill_stamp(st, stamp);
+    return true;
+}
+
+long read_start(FileHandle file, void *buffer, std::size_t size) {
+    auto *bytes = static_cast<char *>(buffer);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n =
+            ::pread(static_cast<int>(file), bytes + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail_errno(), -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+}
+
+long write_start(FileHandle file, const void *buffer, std::size_t size) {
+    const auto *bytes = static_cast<const char *>(buffer);
+    std::size_t put = 0;
+    while (put < size) {
+        errno = 0;
+        const ssize_t n =
+            ::pwrite(static_cast<int>(file), bytes + put, size - put, static_cast<off_t>(put));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail_errno(), -1;
+        put += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(put);
+}
+
+bool sync(FileHandle file) {
+    return ::fsync(static_cast<int>(file)) == 0 || fail_errno();
+}
+
+bool close(FileHandle file) {
+    return ::close(static_cast<int>(file)) == 0 || fail_errno();
+}
+
+NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
+    DIR *dir = ::opendir(".");
+    if (!dir) {
+        fail_errno();
+        return NameMatch::none;
+    }
+    int matches = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name) != 0) continue;
+        if (++matches == 1) std::snprintf(found, size, "%s", entry->d_name);
+    }
+    ::closedir(dir);
+    return matches == 0 ? NameMatch::none : matches == 1 ? NameMatch::one : NameMatch::several;
+}
+
+const char *last_error() {
+    return error_text;
+}
+
+} // namespace
+
+const PilotFileCalls platform_pilot_file_calls = {
+    open_update, stamp_of_file, stamp_of_path,      read_start, write_start,
+    sync,        close,         find_ignoring_case, last_error,
+};
+
+} // namespace vantorel
