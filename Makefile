@@ -1,5 +1,7 @@
 # Wraps CMake for people: `make` builds, `make run` starts the editor on a
 # sample pilot, `make test` runs every test (the sanitizer build included).
+# `make run` and `make test` first install what their build needs where
+# the system lacks it (tools/deps.sh, groups build and test).
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -13,7 +15,10 @@ PREFIX       ?= /usr/local
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build editor run test test-fast test-asan fuzz screenshots install uninstall clean
+DEPS = tools/deps.sh
+
+.PHONY: all build editor run run-editor test test-fast test-asan fuzz screenshots install \
+        uninstall clean
 
 all: build
 
@@ -30,8 +35,12 @@ demo/DEMO.plt: | editor
 	mkdir -p demo
 	$(BUILD)/make_pilot demo/DEMO.plt
 
+run:
+	@$(DEPS) install build
+	@$(MAKE) --no-print-directory run-editor
+
 # The editor ends with status 1 after a normal end.
-run: editor demo/DEMO.plt
+run-editor: editor demo/DEMO.plt
 	cd demo && ../$(BUILD)/vantorel; status=$$?; [ $$status -eq 1 ] || exit $$status
 
 test-fast: build
@@ -42,7 +51,13 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-fast test-asan
+# The other platforms' editions (mk/*.mk) add their test targets here.
+PLATFORM_TESTS :=
+-include mk/*.mk
+
+test:
+	@$(DEPS) install build test
+	@$(MAKE) --no-print-directory test-fast test-asan $(PLATFORM_TESTS)
 
 # Runs every libFuzzer target for FUZZ_SECONDS seconds each (clang needed).
 fuzz:

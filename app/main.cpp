@@ -1,8 +1,27 @@
-// The program's entry: the editor on the platform it was built for.
+// The program's entry: the command line, then the editor on the platform it
+// was built for.
+#include "app/command_line.h"
 #include "app/editor.h"
 #include "platform/platform.h"
 
-int main() {
+#include <cstdio>
+
+int main(int argc, char **argv) {
+    const CommandLine command = read_command_line(vantorel::platform_arguments(argc, argv));
+    switch (command.action) {
+    case CommandAction::help: std::fputs(command_help, stdout); return 0;
+    case CommandAction::version: std::fputs(command_version, stdout); return 0;
+    case CommandAction::error:
+        std::fprintf(stderr, "vantorel: %s\n", command.error.c_str());
+        return 2;
+    case CommandAction::edit: break;
+    }
+    std::string why;
+    if (!command.directory.empty() &&
+        !vantorel::platform_change_directory(command.directory, &why)) {
+        std::fprintf(stderr, "vantorel: %s: %s\n", command.directory.c_str(), why.c_str());
+        return 2;
+    }
     return vantorel::run_on_platform(
         "vantorel", [](vantorel::PlatformSession &) { return static_cast<int>(editor_main()); });
 }

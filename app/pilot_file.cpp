@@ -45,8 +45,8 @@ void PilotFile::remember_disk() {
 
 bool PilotFile::open(const char *name, PilotRecord &record) {
     close();
-    if (std::strpbrk(name, "/\\")) return fail("A pilot name cannot hold a path");
     std::snprintf(path_, sizeof path_, "%s.plt", name);
+    if (std::strpbrk(name, "/\\")) return fail("A pilot name cannot hold a path");
     bool missing = false;
     file_ = calls().open_update(path_, &missing);
     if (file_ == NO_FILE) {

@@ -48,6 +48,10 @@ class PilotFile {
     // Why the last open or save failed, for a message box line.
     const char *reason() const { return reason_; }
 
+    // The file name the last open looked for (NAME.plt, or the name that
+    // matched it regardless of case).
+    const char *looked_for() const { return path_; }
+
     // Closes the file, if open.
     void close();
 

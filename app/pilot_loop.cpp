@@ -65,7 +65,11 @@ std::int16_t pilot_loop() {
             menu_main();
             save_question(file);
         } else {
-            msg_box('C', 'A', "", "Pilot Not Found");
+            // The file looked for and why it is no pilot, under the headline.
+            // A box line holds 74 characters.
+            char why[75];
+            std::snprintf(why, sizeof why, "%.30s: %.42s", file.looked_for(), file.reason());
+            report("Pilot Not Found", why);
             // The key that closed the message, Esc too, must not end the loop.
             last_key = 0;
         }

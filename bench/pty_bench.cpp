@@ -11,8 +11,11 @@
 //   peak memory.
 //
 // Each figure is the median of repeated runs with their spread. Vantorel is
-// measured beside `dialog --menu` and `whiptail --menu`, in the same
-// harness and run.
+// measured beside `dialog --menu` and `whiptail --menu`, and beside the idle
+// floor (bench/idle_floor.cpp: a loop that wakes only when a marquee step is
+// due and writes 26 bytes), in the same harness and run, the programs
+// taking turns in every round; its idle CPU is also given as a ratio to the
+// floor's in the same round.
 //
 //   pty_bench [--runs N] [--idle SECONDS] BUILD_DIR
 #include <algorithm>
@@ -190,12 +193,45 @@ struct Program {
     std::vector<std::string> argv;
     std::string setup_keys; // from the first screen to the menu ("" when it starts there)
     bool marquee;
+    bool idle_only = false; // the floor: it draws no screen and takes no keys
 };
+
+constexpr const char *IDLE_CPU = "idle CPU (CPU-s per minute)";
 
 using Figures = std::map<std::string, std::vector<double>>;
 
+// Idle: CPU, wake-ups and marquee steps over the idle window.
+void measure_idle(Pty &pty, const Program &program, double idle_seconds, Figures &f) {
+    const auto before = proc_status(pty.pid());
+    const std::size_t idle_from = pty.chunks().size();
+    const std::int64_t idle_start = now_us();
+    pty.pump_until(idle_start + static_cast<std::int64_t>(idle_seconds * 1e6));
+    const double elapsed = (now_us() - idle_start) / 1e6;
+    const auto after = proc_status(pty.pid());
+    f[IDLE_CPU].push_back((after.at("cpu_ns") - before.at("cpu_ns")) / 1e9 * 60.0 / elapsed);
+    // A wake-up is a sleep that ended: a voluntary context switch.
+    const double wakeups =
+        after.at("voluntary_ctxt_switches") - before.at("voluntary_ctxt_switches");
+    f["idle wake-ups per second"].push_back(wakeups / elapsed);
+    if (program.marquee) {
+        std::vector<double> steps;
+        for (const Burst &b : bursts(pty.chunks(), idle_from)) steps.push_back(double(b.bytes));
+        std::sort(steps.begin(), steps.end());
+        f["marquee steps per second"].push_back(static_cast<double>(steps.size()) / elapsed);
+        if (!steps.empty()) {
+            f["bytes per marquee step"].push_back(steps[steps.size() / 2]);
+            f["bytes per marquee step, largest"].push_back(steps.back());
+        }
+    }
+}
+
 void measure(const Program &program, const std::string &dir, double idle_seconds, Figures &f) {
     Pty pty(program.argv, dir);
+    if (program.idle_only) {
+        pty.pump_until(now_us() + 200'000);
+        measure_idle(pty, program, idle_seconds, f);
+        return;
+    }
     // Start-up: the first frame is the first burst of output.
     pty.pump_until_quiet(200'000, 3'000'000);
     // Programs that set the terminal up before they draw pause between the
@@ -208,28 +244,7 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
     f["start-up to first full frame (ms)"].push_back((first[0].end_us - pty.started_us()) / 1000.0);
     f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));
 
-    // Idle: CPU, wake-ups and marquee steps over the idle window.
-    const auto before = proc_status(pty.pid());
-    const std::size_t idle_from = pty.chunks().size();
-    const std::int64_t idle_start = now_us();
-    pty.pump_until(idle_start + static_cast<std::int64_t>(idle_seconds * 1e6));
-    const double elapsed = (now_us() - idle_start) / 1e6;
-    const auto after = proc_status(pty.pid());
-    f["idle CPU (CPU-s per minute)"].push_back((after.at("cpu_ns") - before.at("cpu_ns")) / 1e9 *
-                                               60.0 / elapsed);
-    // A wake-up is a sleep that ended: a voluntary context switch.
-    const double wakeups =
-        after.at("voluntary_ctxt_switches") - before.at("voluntary_ctxt_switches");
-    f["idle wake-ups per second"].push_back(wakeups / elapsed);
-    if (program.marquee) {
-        std::vector<double> steps;
-        for (const Burst &b : bursts(pty.chunks(), idle_from)) steps.push_back(double(b.bytes));
-        std::sort(steps.begin(), steps.end());
-        if (!steps.empty()) {
-            f["bytes per marquee step"].push_back(steps[steps.size() / 2]);
-            f["bytes per marquee step, largest"].push_back(steps.back());
-        }
-    }
+    measure_idle(pty, program, idle_seconds, f);
 
     // The main menu: Down and Up in turn, spaced so that each answer stands
     // alone, so that the bar moves every time.
@@ -307,7 +322,10 @@ int main(int argc, char **argv) {
     const std::vector<std::string> items = {"1",          "Status",     "2",      "Rank", "3",
                                             "Experience", "4",          "Medals", "5",    "Proving",
                                             "6",          "Historical", "7",      "Tour"};
-    std::vector<Program> programs = {{"vantorel", {build + "/vantorel"}, "DEMO\r", true}};
+    std::vector<Program> programs = {
+        {"vantorel", {build + "/vantorel"}, "DEMO\r", true},
+        {"floor", {build + "/bench/idle_floor"}, "", true, true},
+    };
     for (const char *peer : {"dialog", "whiptail"}) {
         std::vector<std::string> args = {peer, "--menu", "Main Menu", "16", "40", "7"};
         args.insert(args.end(), items.begin(), items.end());
@@ -316,9 +334,13 @@ int main(int argc, char **argv) {
     }
 
     std::vector<Figures> figures(programs.size());
-    for (int run = 0; run < runs; ++run)
+    for (int run = 0; run < runs; ++run) {
         for (std::size_t p = 0; p < programs.size(); ++p)
             measure(programs[p], dir, idle, figures[p]);
+        // The editor's idle CPU over the floor's of the same round.
+        const double editor = figures[0][IDLE_CPU].back(), floor = figures[1][IDLE_CPU].back();
+        if (floor > 0) figures[0]["idle CPU, times the floor"].push_back(editor / floor);
+    }
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 
     std::printf("%d runs, %.0f s idle each; median (min-max)\n\n| figure |", runs, idle);

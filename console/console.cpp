@@ -4,6 +4,7 @@
 
 #include "console/driver.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +40,42 @@ std::array<PcKey, CON_KEY_QUEUE_SIZE> key_queue;
 int key_head = 0;
 int key_count = 0;
 
+constexpr std::uint32_t ALL_ROWS = (1u << CON_ROWS) - 1;
+std::uint32_t rows_written = ALL_ROWS;
+
 std::uint16_t cursor_shape = CON_CURSOR_DEFAULT;
 std::int16_t cursor_x = 1;
 std::int16_t cursor_y = 1;
 
 vantorel::IdleSpan idle_span{};
 bool idle_span_set = false;
+
+int display_columns = CON_COLUMNS;
+int display_rows = CON_ROWS;
+// Row 25 as first drawn, once something other than blanks stood there.
+std::array<Cell, CON_COLUMNS> first_row25;
+bool first_row25_known = false;
+
+bool blank(const Cell &cell) {
+    return cell.ch == ' ' || cell.ch == 0;
+}
+
+// Whether row 25 holds anything that the rows 1 to 24 of an 80x24 display
+// would hide: not when it is blank or as it was first drawn.
+bool row25_matters() {
+    const Cell *row = video_memory.data() + (CON_ROWS - 1) * CON_COLUMNS;
+    bool empty = true;
+    for (int x = 0; x < CON_COLUMNS; ++x) empty = empty && blank(row[x]);
+    if (empty) return false;
+    if (!first_row25_known) {
+        std::copy(row, row + CON_COLUMNS, first_row25.begin());
+        first_row25_known = true;
+        return false;
+    }
+    for (int x = 0; x < CON_COLUMNS; ++x)
+        if (row[x].ch != first_row25[x].ch || row[x].attr != first_row25[x].attr) return true;
+    return false;
+}
 
 } // namespace
 
@@ -63,6 +94,16 @@ std::uint8_t con_video_mode() {
 Cell *con_video(std::uint16_t segment) {
     if (segment == CON_SEGMENT_COLOUR || segment == CON_SEGMENT_MONO) return video_memory.data();
     return nullptr;
+}
+
+void con_mark_written(int cell) {
+    rows_written |= 1u << (cell / CON_COLUMNS);
+}
+
+std::uint32_t con_take_rows_written() {
+    const std::uint32_t rows = rows_written;
+    rows_written = 0;
+    return rows;
 }
 
 std::uint16_t con_cursor_shape() {
@@ -101,8 +142,23 @@ PcKey con_key_read() {
     return key;
 }
 
+void con_set_display_size(int columns, int rows) {
+    display_columns = columns;
+    display_rows = rows;
+}
+
+ConView con_view() {
+    // Looked at on every view, so that row 25 as first drawn is known
+    // before the display shrinks.
+    const bool row25 = row25_matters();
+    if (display_columns < CON_COLUMNS || display_rows < CON_ROWS - 1) return ConView{true, 1, 0};
+    if (display_rows >= CON_ROWS) return ConView{false, 1, CON_ROWS};
+    return ConView{false, row25 ? 2 : 1, CON_ROWS - 1};
+}
+
 bool con_key_push(PcKey key) {
     if (key_count == CON_KEY_QUEUE_SIZE) return false;
+    if (display_columns < CON_COLUMNS || display_rows < CON_ROWS - 1) return false;
     key_queue[(key_head + key_count) % CON_KEY_QUEUE_SIZE] = key;
     ++key_count;
     return true;
@@ -134,10 +190,14 @@ void con_tone(std::uint16_t hz, std::uint16_t ms) {
 
 void con_reset() {
     video_memory = blank_screen();
+    rows_written = ALL_ROWS;
     key_head = 0;
     key_count = 0;
     cursor_shape = CON_CURSOR_DEFAULT;
     cursor_x = 1;
     cursor_y = 1;
     idle_span_set = false;
+    display_columns = CON_COLUMNS;
+    display_rows = CON_ROWS;
+    first_row25_known = false;
 }

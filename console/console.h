@@ -44,6 +44,13 @@ std::uint8_t con_video_mode();
 // Any other segment has no screen behind it: nullptr.
 Cell *con_video(std::uint16_t segment);
 
+// Whoever writes cells marks their rows (the cell's index, 0 to 1999), so
+// that a driver compares only those rows with what it showed before, and a
+// waiting program touches little memory when it wakes. Reading the marks
+// (bit y - 1 for row y) clears them; con_reset marks every row.
+void con_mark_written(int cell);
+std::uint32_t con_take_rows_written();
+
 // Cursor shape: high byte start scan line, low byte end line; 2000h hides it.
 std::uint16_t con_cursor_shape();
 void con_set_cursor_shape(std::uint16_t shape);
@@ -61,10 +68,30 @@ bool con_key_check(PcKey *key);
 // waiting for one if the queue is empty.
 PcKey con_key_read();
 
+// What a display shows of the 80x25 screen, by one rule for every driver.
+struct ConView {
+    bool notice;   // the display is too small: a notice in place of the screen
+    int first_row; // the screen row shown on the display's top row, 1 or 2
+    int rows;      // how many screen rows are shown: 25 or 24
+};
+
+// The display's size in cells, from the driver whenever it learns it (at
+// start, after a resize). Until a driver tells one, it is 80x25.
+void con_set_display_size(int columns, int rows);
+
+// What to show now. At 80x25 or more, the whole screen at the display's
+// top left. At 80x24, rows 1 to 24 while row 25 is blank or as it was when
+// first drawn (the key-help line), which hides nothing that can change;
+// otherwise rows 2 to 25. Smaller than 80x24, a notice: then keys must not
+// act on a screen nobody can see, and con_key_push drops them.
+ConView con_view();
+
 // Drivers put keystrokes into the queue. It holds CON_KEY_QUEUE_SIZE keys
 // (more than the BIOS's 15, so a burst of pasted text or a terminal's long
 // key sequences fit); a key that finds it full is dropped and false
-// returned, as the BIOS drops it.
+// returned, as the BIOS drops it (and beeps: the driver sounds a short
+// bell then, without holding the program). A key that comes while the view
+// is a notice is dropped the same way.
 inline constexpr int CON_KEY_QUEUE_SIZE = 32;
 bool con_key_push(PcKey key);
 
@@ -88,6 +115,6 @@ bool con_take_idle_span(vantorel::IdleSpan *span);
 void con_tone(std::uint16_t hz, std::uint16_t ms);
 
 // Back to the state at power-on: blanks in attribute 07, empty key queue,
-// cursor at (1, 1) with the default shape, no idle span. Test fixtures call
-// it.
+// cursor at (1, 1) with the default shape, no idle span, a display of
+// 80x25 and row 25 not yet drawn. Test fixtures call it.
 void con_reset();

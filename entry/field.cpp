@@ -46,6 +46,10 @@ struct Editor {
     // is never confirmed with a value its own field refused.
     unsigned char earlier[vantorel::field::MAX_CHECKED_SIZE] = {};
     bool refused_stored = false;
+    // The field shows the '*' of a stored number too wide for it, and
+    // nothing has been typed over them: leaving keeps the stored number,
+    // which the text cannot give back.
+    bool too_wide_kept = false;
 
     void draw(std::uint8_t attr) const { scr_puts(x, y, attr, text); }
     int last() const { return f.width - 1; }
@@ -59,6 +63,7 @@ void remove_at(Editor &e, int i) {
     // is again at least width characters long once the last cell is set.
     std::memmove(e.text + i, e.text + i + 1, len - static_cast<std::size_t>(i));
     e.text[e.last()] = ' ';
+    e.too_wide_kept = false;
 }
 
 void backspace(Editor &e) {
@@ -71,6 +76,7 @@ void backspace(Editor &e) {
     } else {
         e.text[--e.pos] = ' ';
     }
+    e.too_wide_kept = false;
 }
 
 // A key from 32 to 128: checked, then entered at the position.
@@ -92,6 +98,7 @@ void type_char(Editor &e, int ch) {
         e.text[e.pos] = static_cast<char>(ch);
     }
     if (e.pos < e.last()) ++e.pos;
+    e.too_wide_kept = false;
 }
 
 // The text's own checks before it is stored: required, date, real layout.
@@ -118,6 +125,10 @@ bool text_acceptable(Editor &e) {
 bool leave(Editor &e) {
     e.pos = 0;
     e.replace = true;
+    if (e.too_wide_kept) {
+        e.draw(clr_field);
+        return true;
+    }
     if (!text_acceptable(e)) return false;
     vantorel::field::store_value(e.f, e.text, e.value);
     if (e.f.type == 'S' || e.f.type == 'Y') {
@@ -198,6 +209,7 @@ void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *op
         last_key = KEY_ESC;
         return;
     }
+    e.too_wide_kept = vantorel::field::shows_too_wide(e.text, e.f);
     e.upper = e.f.type == 'Y' || str_find(options, "C");
     e.required = str_find(options, "R") != 0;
     std::memcpy(e.earlier, value, vantorel::field::checked_value_size(e.f));

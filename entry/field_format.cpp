@@ -89,6 +89,7 @@ std::size_t checked_value_size(const Format &f) {
 
 char *format_value(Text &text, const Format &f, const void *value) {
     text[0] = '\0';
+    int length = 0; // of a number's text, cut or not
     switch (f.type) {
     case 'S': {
         const auto *s = static_cast<const char *>(value);
@@ -105,18 +106,30 @@ char *format_value(Text &text, const Format &f, const void *value) {
         break;
     }
     case 'D': day_to_date(text, load<std::int32_t>(value), 2, 0); break;
-    case 'I': std::snprintf(text, TEXT_SIZE, "%*d", f.width, load<std::int16_t>(value)); break;
+    case 'I':
+        length = std::snprintf(text, TEXT_SIZE, "%*d", f.width, load<std::int16_t>(value));
+        break;
     case 'L':
-        std::snprintf(text, TEXT_SIZE, "%*ld", f.width,
-                      static_cast<long>(load<std::int32_t>(value)));
+        length = std::snprintf(text, TEXT_SIZE, "%*ld", f.width,
+                               static_cast<long>(load<std::int32_t>(value)));
         break;
     case 'F':
-        std::snprintf(text, TEXT_SIZE, "%*.*f", f.width, f.decimals,
-                      static_cast<double>(load<float>(value)));
+        length = std::snprintf(text, TEXT_SIZE, "%*.*f", f.width, f.decimals,
+                               static_cast<double>(load<float>(value)));
         break;
     default: break;
     }
+    // A number too wide for its field would be drawn over whatever stands
+    // beside it (a window's frame): the field shows '*' in every cell.
+    if (length > f.width) {
+        std::memset(text, '*', static_cast<std::size_t>(f.width));
+        text[f.width] = '\0';
+    }
     return text;
+}
+
+bool shows_too_wide(const Text &text, const Format &f) {
+    return (f.type == 'I' || f.type == 'L' || f.type == 'F') && text[0] == '*';
 }
 
 void store_value(const Format &f, const char *text, void *value) {

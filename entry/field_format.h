@@ -38,10 +38,14 @@ std::size_t checked_value_size(const Format &f);
 // Builds the text shown for the caller's variable: S left-justified in the
 // width (at most width characters of the value are read), Y its first
 // character or a blank, D MM/DD/YY or 8 blanks for day 0, I and L right-
-// justified decimal, F right-justified with d decimals. The text is never
-// shorter than the width; a number may make it longer. Unknown types give
-// "". Returns text.
+// justified decimal, F right-justified with d decimals. The text is as wide
+// as the field: a number too wide for it (a stored -128 in a field one
+// wide) shows as '*' in every cell. Unknown types give "". Returns text.
 char *format_value(Text &text, const Format &f, const void *value);
+
+// Whether text, built by format_value, stands for a number too wide for the
+// field.
+bool shows_too_wide(const Text &text, const Format &f);
 
 // Stores text into the caller's variable: S the first width characters and
 // a terminator, Y the first character and a terminator, D the day number

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 using namespace vantorel::fuzzing;
 
@@ -40,8 +41,16 @@ void put16(Bytes &r, std::size_t at, std::uint16_t v) {
     r[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-bool score_ok(std::int32_t v) {
-    return v >= 0 && v <= 9999999;
+// Whether a stored number shows in a field of that width; one too wide
+// shows as '*' and, left without typing, is kept as it is, unchecked.
+bool fits(std::int32_t v, int width) {
+    return static_cast<int>(std::to_string(v).size()) <= width;
+}
+
+// Enter leaves a number's field without an Entry Error box: it is in range,
+// or too wide to be shown and so kept.
+bool enter_leaves(std::int32_t v, std::int32_t lo, std::int32_t hi, int width) {
+    return (v >= lo && v <= hi) || !fits(v, width);
 }
 
 // Enter on an item of a choice screen whose bar started on the stored value
@@ -74,13 +83,13 @@ void tour(Bytes &record) {
     // which changes no byte; a score out of range is refused, and Esc then
     // leaves the form.
     keys({'P', KEY_CTRL_END, KEY_ENTER});
-    if (!score_ok(s32(record, 38 + 4 * 3))) keys({KEY_ESC});
+    if (!enter_leaves(s32(record, 38 + 4 * 3), 0, 9999999, 7)) keys({KEY_ESC});
 
     // Historical Combat: the first row confirmed as shown (its patch mark
     // becomes 1 or 0) unless its score is out of range; then down to the
     // last row and out, which writes every row back as it stands.
     keys({'H', KEY_ENTER, KEY_ENTER});
-    if (score_ok(s32(record, 160))) {
+    if (enter_leaves(s32(record, 160), 0, 9999999, 7)) {
         keys({KEY_ENTER});
         record[544] = record[544] != 0 ? 1 : 0;
     } else {
@@ -93,7 +102,7 @@ void tour(Bytes &record) {
     // range; every tour's state and index are then derived from its count.
     keys({'T', KEY_CTRL_END, KEY_ENTER});
     const std::int8_t last_count = s8(record, 752 + 4);
-    if (last_count < 0 || last_count > 20) {
+    if (!enter_leaves(last_count, 0, 20, 2)) {
         keys({KEY_ESC});
         return;
     }

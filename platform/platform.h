@@ -35,8 +35,14 @@ class PlatformSession {
 // status, where a signal ended it).
 int run_on_platform(const char *program, const std::function<int(PlatformSession &)> &body);
 
-// The program's arguments after its name, as UTF-8.
+// The program's arguments after its name, as UTF-8 (main's argc and argv;
+// a platform whose system hands them over in another form reads them from
+// there).
 std::vector<std::string> platform_arguments(int argc, char **argv);
+
+// Makes path the current directory, where pilots are looked up by name.
+// False with the system's reason in *error when it cannot.
+bool platform_change_directory(const std::string &path, std::string *error);
 
 // The local time of day: microseconds since midnight.
 std::int64_t platform_time_of_day_us();

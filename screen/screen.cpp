@@ -17,6 +17,7 @@ Cell *screen_cell(int x, int y) {
     if (!cells) return nullptr;
     const long index = video_off / 2 + static_cast<long>(y - 1) * CON_COLUMNS + (x - 1);
     if (index < 0 || index >= CON_CELLS) return nullptr;
+    con_mark_written(static_cast<int>(index));
     return cells + index;
 }
 

@@ -102,13 +102,20 @@ TEST_F(Marquee, StepsOnlyWhenTheClockMovedMoreThanTenHundredths) {
         bool steps;
     };
     // Each reading is compared with the last step's, a plain difference.
-    constexpr Case cases[] = {{10, false}, {11, true}, {21, false}, {1, false},  {22, true},
-                              {33, true},  {95, true}, {3, true},   {13, false}, {14, true}};
+    constexpr Case cases[] = {{10, false}, {11, true},  {21, false}, {1, false},
+                              {22, true},  {33, true},  {95, true},  {92, false},
+                              {3, true},   {13, false}, {14, true}};
     int pos = 1;
     for (const Case &c : cases) {
         tick_at(c.reading);
         if (c.steps) ++pos;
         EXPECT_EQ(marquee_pos, pos) << "reading " << c.reading;
+        // Every call tells the readings at which the next one will not step:
+        // within 10 of the last step's, cut at 0 and 99.
+        IdleSpan span{};
+        ASSERT_TRUE(con_take_idle_span(&span)) << "reading " << c.reading;
+        EXPECT_EQ(span.low, std::max(0, marquee_last_hsec - 10)) << "reading " << c.reading;
+        EXPECT_EQ(span.high, std::min(99, marquee_last_hsec + 10)) << "reading " << c.reading;
     }
     EXPECT_EQ(marquee_last_hsec, 14);
 }

@@ -145,17 +145,20 @@ struct Field {
 
     bool yes() const { return chars == "Y"; }
 
-    // The text shown for the variable: never shorter than the width.
+    // The text shown for the variable, as wide as the field: a number too
+    // wide for it shows as '*' in every cell.
     std::string text() const {
         char out[32];
         switch (type) {
-        case 'I': std::snprintf(out, sizeof out, "%*d", width, number); return out;
-        case 'L':
-            std::snprintf(out, sizeof out, "%*ld", width, static_cast<long>(number));
-            return out;
+        case 'I': std::snprintf(out, sizeof out, "%*d", width, number); break;
+        case 'L': std::snprintf(out, sizeof out, "%*ld", width, static_cast<long>(number)); break;
         case 'Y': return std::string(1, chars.empty() ? ' ' : chars[0]);
         default: return chars + std::string(static_cast<std::size_t>(width) - chars.size(), ' ');
         }
+        const std::string number_text = out;
+        if (static_cast<int>(number_text.size()) > width)
+            return std::string(static_cast<std::size_t>(width), '*');
+        return number_text;
     }
 
     // Enter, Up or Down: the text goes into the variable. False when the
@@ -177,10 +180,16 @@ struct Editing {
     int pos = 0;
     bool replace = true;
     int last;
+    // The '*' of a number too wide for the field, untouched: leaving with a
+    // check keeps the variable as it is.
+    bool kept;
 
-    explicit Editing(const Field &f) : text(f.text()), last(f.width - 1) {}
+    explicit Editing(const Field &f)
+        : text(f.text()), last(f.width - 1),
+          kept((f.type == 'I' || f.type == 'L') && text[0] == '*') {}
 
     void type(int c) {
+        kept = false;
         if (replace && last > 0) {
             text = std::string(1, static_cast<char>(c)) +
                    std::string(static_cast<std::size_t>(last), ' ');
@@ -196,6 +205,12 @@ struct Editing {
         text[static_cast<std::size_t>(last)] = ' ';
     }
     void cursor_key(int code) {
+        const std::string before = text;
+        move_or_delete(code);
+        kept = kept && text == before;
+        replace = false;
+    }
+    void move_or_delete(int code) {
         switch (code) {
         case KEY_LEFT: pos = pos > 0 ? pos - 1 : 0; break;
         case KEY_RIGHT: pos = pos < last ? pos + 1 : last; break;
@@ -213,13 +228,13 @@ struct Editing {
                 text[static_cast<std::size_t>(--pos)] = ' ';
             }
         }
-        replace = false;
     }
     // Enter, Up and Down start the next entry afresh, accepted or not.
     void left_with_check(const Field &f) {
         pos = 0;
         replace = true;
         text = f.text();
+        kept = false;
     }
 };
 
@@ -497,7 +512,7 @@ Session::Visit Session::visit(Field &f, int &active, int count, bool wind_down) 
             static constexpr int checked[] = {KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_DOWN, KEY_UP};
             const int code = ending ? KEY_ENTER : pick(rng_, checked);
             key(code);
-            const bool accepted = f.store(e.text);
+            const bool accepted = e.kept || f.store(e.text);
             e.left_with_check(f);
             if (!accepted) continue; // refused: still in the field
             if (code == KEY_ENTER && active == count) return Visit::confirmed;

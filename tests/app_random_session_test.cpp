@@ -45,8 +45,7 @@ class RandomSessions : public EditorTest {
     static std::string run_session(std::uint64_t seed, std::string *trace) {
         for (const auto &entry : std::filesystem::directory_iterator("."))
             std::filesystem::remove_all(entry.path());
-        headless::start();
-        kbd_reset();
+        reset();
         Rng rng(seed);
         const Disk before = random_session::make_pilots(rng);
         for (const auto &[name, bytes] : before) write_file(name, bytes);

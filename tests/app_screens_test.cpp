@@ -13,8 +13,7 @@ class Screens : public EditorTest {
     // leaves with a save and returns the file as saved. Each call is a
     // session of its own, so a table of cases can loop over it.
     Bytes edit(const PilotRecord &record, const std::function<void()> &script) {
-        headless::start();
-        kbd_reset();
+        reset();
         write_pilot("DEMO.plt", record);
         open_pilot("DEMO");
         script();

@@ -53,42 +53,13 @@ TEST_F(Session, SavedEditChangesOnlyItsByte) {
 
 TEST_F(Session, MissingPilotIsReportedAndEscThereDoesNotQuit) {
     open_pilot("NOPE");
-    at([] {
-        EXPECT_EQ(box_line(10), "      Pilot Not Found      ");
-        EXPECT_EQ(box_line(12), " Press any key to continue ");
-    });
+    at([] { expect_not_found("NOPE.plt"); });
     keys({KEY_ESC});
     // Back in the name field, with the name still in it.
     at([] { EXPECT_EQ(text(17, 7, 8, 1), "NOPE    "); });
     keys({KEY_ESC});
     run_editor();
     EXPECT_FALSE(std::filesystem::exists("NOPE.plt"));
-}
-
-TEST_F(Session, NamesThatAreNoPilotFileInThisDirectory) {
-    std::filesystem::create_directory("SUB");
-    write_pilot("SUB/X.plt", patterned_record());
-    std::filesystem::create_directory("DIR.plt");
-    ::mkfifo("PIPE.plt", 0600);
-    write_pilot(".plt", patterned_record());
-    ::chmod(".plt", 0); // a pilot the user may not write is not found either
-    struct Case {
-        const char *typed;
-    };
-    constexpr Case cases[] = {{"SUB/X"}, {"SUB\\X"}, {"DIR"}, {"PIPE"}};
-    for (const Case &c : cases) {
-        open_pilot(c.typed);
-        at([&c] { EXPECT_EQ(box_line(10), "      Pilot Not Found      ") << c.typed; });
-        keys({KEY_ENTER});
-    }
-    if (::geteuid() != 0) {
-        // A blank name gives the file name ".plt".
-        keys({' ', KEY_ENTER});
-        at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
-        keys({KEY_ENTER});
-    }
-    keys({KEY_ESC});
-    run_editor();
 }
 
 TEST_F(Session, BlanksInsideTheNameAreRemovedAndLettersAreCapitals) {

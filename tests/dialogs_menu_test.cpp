@@ -90,7 +90,7 @@ TEST_F(MenuTest, HotKeysOfTheFourMenus) {
     for (const Case &m : menus) {
         for (int i = 0; m.keys[i]; ++i) {
             for (char typed : {m.keys[i], char(m.keys[i] - 'A' + 'a')}) {
-                hl::start();
+                reset();
                 std::int16_t selection = 1;
                 hl::key(typed);
                 EXPECT_EQ(bar_menu(10, 5, 23, m.items, &selection, m.alignment), i + 1)
@@ -123,7 +123,7 @@ TEST_F(MenuTest, BarMovesAndWraps) {
         {1, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}, 2},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         std::int16_t selection = c.start;
         for (int k : c.keys) hl::key(k);
         hl::key(KEY_ENTER);
@@ -185,7 +185,7 @@ TEST_F(MenuTest, HotKeyTakesTheFirstFreeCharacter) {
         {" Ace / ace", "C", 2, 2},    {"\xB1x/\xB1y", "y", 2, 1},   // code 177 is never a hot key
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         std::int16_t selection = 1;
         hl::type(c.typed);
         EXPECT_EQ(bar_menu(1, 1, 10, c.items, &selection, 'L'), c.want)
@@ -203,7 +203,7 @@ TEST_F(MenuTest, ItemWithoutHotKeyCanOnlyBeReachedWithTheBar) {
     EXPECT_EQ(bar_menu(1, 1, 5, "A/ a /B", &selection, 'L'), 3);
     EXPECT_EQ(hl::attrs(1, 2, 5, 1), "17 17 17 17 17");
 
-    hl::start();
+    reset();
     selection = 1;
     hl::key(KEY_DOWN);
     hl::key(KEY_ENTER);
@@ -224,7 +224,7 @@ TEST_F(MenuTest, SelectionOutsideTheItemsStartsOnItemOne) {
         {4, {'k'}, 3, 3},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         scr_fill(1, 1, 80, 25, 0x07, '.');
         std::int16_t selection = c.start;
         watch(16, 15, 23, 5);
@@ -286,7 +286,7 @@ TEST_F(MenuTest, AlignmentLetters) {
     constexpr Case cases[] = {
         {'C', "   Ace    "}, {'L', " Ace      "}, {'R', "      Ace "}, {'x', " Ace      "}};
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         std::int16_t selection = 1;
         hl::key(KEY_ESC);
         bar_menu(1, 1, 10, " Ace ", &selection, c.alignment);

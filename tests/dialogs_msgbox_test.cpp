@@ -136,7 +136,7 @@ TEST_F(MessageBoxTest, MeasuresAndCentredPlacement) {
         {"20 lines: 19 are shown", lines20, {24, 1, 29, 24}},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         Frame got;
         look([&got] { got = find_frame(); });
         hl::key(' ');
@@ -178,7 +178,7 @@ TEST_F(MessageBoxTest, PlacementBesideTheCursor) {
         {80, 10, "Hello", 50, 11},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         con_set_cursor_position(c.cx, c.cy);
         Frame got;
         look([&got] { got = find_frame(); });
@@ -243,12 +243,12 @@ TEST_F(MessageBoxTest, YesNoQuestionTakesOnlyYOrN) {
     };
     constexpr Case answers[] = {{'Y', 1}, {'y', 1}, {'N', 0}, {'n', 0}};
     for (const Case &c : answers) {
-        hl::start();
+        reset();
         hl::key(c.key);
         EXPECT_EQ(msg_box('C', 'Y', "", "Save Changes To Pilot?"), c.want) << char(c.key);
     }
 
-    hl::start();
+    reset();
     for (int refused : {int(KEY_ESC), int(KEY_ENTER), int('x'), int(KEY_UP), int('1')})
         hl::key(refused);
     hl::key('n');

@@ -148,7 +148,7 @@ TEST_F(ChecksTest, Ranges) {
         {"Y", "=YN", "Y", KEY_ENTER, false, ""},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         seen.clear();
         const bool shows = *c.want_message != '\0';
         if (shows) look_and_key('Q');

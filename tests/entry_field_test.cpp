@@ -69,7 +69,7 @@ TEST_F(FieldTest, EditLoopKeys) {
         {"Y", "", "", {}, " ", 0},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         Value v(c.format, c.init);
         for (int k : c.keys) hl::key(k);
         hl::key(KEY_ENTER);
@@ -126,7 +126,7 @@ TEST_F(FieldTest, WaysOfLeavingTheField) {
         {-59, "AB", "1E"}, // F1
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         char value[9] = "AB";
         hl::key('X');
         hl::key(c.key);
@@ -169,10 +169,12 @@ TEST_F(FieldTest, DisplayOnlyDrawsTheTextAndReadsNoKey) {
         {"D3", "D", "122593", "12/25/93"},
         {"I2", "D", "12", "12"},
         {"I2", "D", "5", " 5"},
-        {"I1", "D", "100", "100"}, // longer than the field
-        {"I2x", "D", "-32768", "-32768"},
+        {"I1", "D", "100", "*"}, // too wide for the field: '*' in every cell
+        {"I2x", "D", "-32768", "**"},
         {"L7", "D", "-5", "     -5"},
-        {"L5", "D", "2147483647", "2147483647"},
+        {"L5", "D", "2147483647", "*****"},
+        {"L7", "D", "-2147483648", "*******"},
+        {"L7", "D", "-999999", "-999999"},
         {"F7.2", "D", "3.5", "      3.50"},
         {"F2.1", "D", "0", " 0.0"},
         {"F7", "D", "4", "4"},        // no point: 1 wide, no decimals
@@ -180,7 +182,7 @@ TEST_F(FieldTest, DisplayOnlyDrawsTheTextAndReadsNoKey) {
         {"S3", "xDx", "AB", "AB "},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         scr_fill(1, 1, 80, 25, 0x07, '.');
         Value v(c.format, c.init);
         last_key = 42;
@@ -194,18 +196,17 @@ TEST_F(FieldTest, DisplayOnlyDrawsTheTextAndReadsNoKey) {
     }
 }
 
-TEST_F(FieldTest, NumberLongerThanEveryBufferIsCutAtOneRow) {
-    // 39 digits, the point and 70 decimals: cut to the 80 cells of row 1.
+TEST_F(FieldTest, NumberLongerThanEveryBufferStaysInItsField) {
+    // 39 digits, the point and 70 decimals in a field of 80 cells.
     float big = 3e38f;
     fld_edit(1, 1, "F9.70", "D", &big);
-    EXPECT_EQ(hl::text(1, 1, 41, 1), "300000000549775575777803994281145270272.0");
-    EXPECT_EQ(hl::text(80, 1, 1, 1), "0");
+    EXPECT_EQ(hl::text(1, 1, 80, 1), std::string(80, '*'));
     EXPECT_EQ(hl::text(1, 2, 80, 1), std::string(80, ' '));
 }
 
 TEST_F(FieldTest, FormatsThisEditorCannotReadAreLeftAtOnce) {
     for (const char *format : {"X5", "S", "I", "L0", "Sx", ""}) {
-        hl::start();
+        reset();
         char value[9] = "AB";
         last_key = 42;
         fld_edit(fx, fy, format, "", value); // no key scripted: none may be read
@@ -240,13 +241,20 @@ TEST_F(FieldTest, ConversionsAndEntryErrors) {
          "3",
          {"Number Must Be Between\r1 and 5"},
          "0"},
-        {"I1",
-         "=0,8",
-         "100",
-         {'5', KEY_ENTER, KEY_ESC},
-         "100",
-         {"Number Must Be Between\r0 and 8"},
-         "500"},
+        // A stored number too wide for the field shows as '*': left without
+        // typing it keeps its value, unchecked; typed over it is an entry.
+        {"I1", "=0,8", "100", {'5', KEY_ENTER}, "5", {}, "5"},
+        {"I1", "=0,8", "-128", {KEY_ENTER}, "-128", {}, "*"},
+        {"I1", "=0,8", "-128", {KEY_RIGHT, KEY_HOME, KEY_DOWN}, "-128", {}, "*"},
+        {"L7", "=0,9999999", "-2147483648", {KEY_BACKSPACE, KEY_UP}, "-2147483648", {}, "*******"},
+        {"L7",
+         "=0,9999999",
+         "-2147483648",
+         {KEY_END, KEY_BACKSPACE, KEY_ENTER},
+         "0",
+         {},
+         "      0"},
+        {"I1", "=0,8", "100", {KEY_DEL, KEY_ENTER}, "0", {}, "0"},
         {"I5",
          "=0,9999999",
          "5",
@@ -344,7 +352,7 @@ TEST_F(FieldTest, ConversionsAndEntryErrors) {
         {"S3", "C=AB", "", {'a', 'b', 'c', KEY_ENTER}, "AB ", {"Invalid Key 'C'"}, "AB "},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         seen.clear();
         Value v(c.format, c.init);
         for (int k : c.keys) look_and_key(k);
@@ -361,7 +369,7 @@ TEST_F(FieldTest, ConversionsAndEntryErrors) {
 
 TEST_F(FieldTest, InvalidKeyPressed) {
     for (int code : {1, 7, 9, 10, 31, 129, 200, 255}) {
-        hl::start();
+        reset();
         seen.clear();
         char value[9] = "AB";
         look_and_key(code);

@@ -187,7 +187,7 @@ TEST_F(FormTest, Scenarios) {
          3},
     };
     for (const Case &c : cases) {
-        hl::start();
+        reset();
         Working w;
         last_key = c.before;
         for (int k : c.keys) hl::key(k);

@@ -109,7 +109,7 @@ TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsNotFound) {
             ::_exit(cannot_here);
         ASSERT_EQ(::chdir("fs"), 0);
         open_pilot("DEMO");
-        at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
+        at([] { expect_not_found("DEMO.plt", "Read-only file system"); });
         keys({KEY_ENTER, KEY_ESC});
         run_editor();
         EXPECT_EQ(read_file("DEMO.plt"), bytes_of(patterned_record()));
@@ -130,7 +130,7 @@ TEST_F(RealFailures, FileTheUserMayNotWriteIsNotFoundAndNoDirectoryWriteIsNeeded
     ::chmod(".", 0555);
     const auto session = [] {
         open_pilot("LOCKED");
-        at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
+        at([] { expect_not_found("LOCKED.plt", "Permission denied"); });
         keys({KEY_ENTER});
         open_pilot("OPEN");
         keys({'S', 'K'});
@@ -181,6 +181,41 @@ TEST_F(RealFailures, FileSizeLimitIsReportedAndTheSaveWorksOnceItIsRaised) {
     EXPECT_EQ(read_file("SHORT.plt"), saved_record(short_file));
 }
 
+TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreNotFoundWithTheirReason) {
+    std::filesystem::create_directory("SUB");
+    write_pilot("SUB/X.plt", patterned_record());
+    std::filesystem::create_directory("DIR.plt");
+    ::mkfifo("PIPE.plt", 0600);
+    write_pilot(".plt", patterned_record());
+    ::chmod(".plt", 0); // a pilot the user may not write is not found either
+    write_pilot("demo.plt", patterned_record());
+    write_pilot("Demo.plt", patterned_record());
+    struct Case {
+        const char *typed, *file, *reason;
+    };
+    constexpr Case cases[] = {
+        {"SUB/X", "SUB/X.plt", "A pilot name cannot hold a path"},
+        {"SUB\\X", "SUB\\X.plt", "A pilot name cannot hold a path"},
+        {"DIR", "DIR.plt", "Is a directory"},
+        {"PIPE", "PIPE.plt", "Not a regular file"},
+        {"NONE", "NONE.plt", "No such file or directory"},
+        {"DEMO", "DEMO.plt", "Several files match regardless of case"},
+    };
+    for (const Case &c : cases) {
+        open_pilot(c.typed);
+        at([&c] { expect_not_found(c.file, c.reason); });
+        keys({KEY_ENTER}); // the next name typed replaces this one
+    }
+    if (::geteuid() != 0) {
+        // A blank name gives the file name ".plt", which may not be written.
+        keys({' ', KEY_ENTER});
+        at([] { expect_not_found(".plt", "Permission denied"); });
+        keys({KEY_ENTER});
+    }
+    keys({KEY_ESC});
+    run_editor();
+}
+
 TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreNotFound) {
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -192,9 +227,19 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreNotFound) {
     std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
     std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
     std::filesystem::create_directory_symlink("somewhere", "DIRLINK.plt");
-    for (const char *name : {"SOCK", "NULL", "LOOP", "DANGLE", "DIRLINK"}) {
-        open_pilot(name);
-        at([name] { EXPECT_EQ(box_line(10), "      Pilot Not Found      ") << name; });
+    struct Case {
+        const char *name, *file, *reason;
+    };
+    constexpr Case cases[] = {
+        {"SOCK", "SOCK.plt", "No such device or address"},
+        {"NULL", "NULL.plt", "Not a regular file"},
+        {"LOOP", "LOOP.plt", "Too many levels of symbolic links"},
+        {"DANGLE", "DANGLE.plt", "No such file or directory"},
+        {"DIRLINK", "DIRLINK.plt", "Is a directory"},
+    };
+    for (const Case &c : cases) {
+        open_pilot(c.name);
+        at([&c] { expect_not_found(c.file, c.reason); });
         keys({KEY_ENTER});
     }
     keys({KEY_ESC});

@@ -153,7 +153,8 @@ TEST_F(Tmux, ColoursAreThePcColoursOrTheMonochromeLook) {
         const char *credit_frame; // magenta on light grey, or bold in mono
     };
     const Case cases[] = {
-        {"TERM=xterm-256color", "\x1b[30m\x1b[46m", "\x1b[35m\x1b[47m"},
+        {"TERM=xterm-256color", "\x1b[38;5;16m\x1b[48;5;37m", "\x1b[38;5;127m\x1b[48;5;248m"},
+        {"TERM=xterm TMUX=", "\x1b[30m\x1b[46m", "\x1b[35m\x1b[47m"}, // 16 colours only
         {"TERM=xterm-256color COLORTERM=truecolor", "\x1b[38;2;0;0;0m\x1b[48;2;0;170;170m",
          "\x1b[38;2;170;0;170m\x1b[48;2;170;170;170m"},
         {"TERM=xterm-256color NO_COLOR=1", "\x1b[7m", "\x1b[1m"},
@@ -265,11 +266,13 @@ class GnuScreen : public Tmux {
         Tmux::TearDown();
     }
 
-    // A session that ends with its terminal instead of detaching.
+    // A session that ends with its terminal instead of detaching. Screen's
+    // own terminal is an xterm of 16 colours.
     void start_in_screen(const std::string &program, const std::string &env = "") {
         std::ofstream(dir_ + "/screenrc") << "autodetach off\n";
         start(program, env,
-              "env -u TMUX -u STY screen -c " + dir_ + "/screenrc -q -S '" + socket_ + "'");
+              "env -u TMUX -u STY TERM=xterm screen -c " + dir_ + "/screenrc -q -S '" + socket_ +
+                  "'");
     }
 };
 
@@ -291,13 +294,19 @@ TEST_F(GnuScreen, WithoutAnAlternateScreenTheEditorLeavesTheScreenClear) {
     EXPECT_EQ(blank, 24) << colours();
 }
 
-TEST_F(GnuScreen, TwentyFourBitColourAskedForOutsideComesInSixteen) {
+// The editor sends screen 256 colours (COLORTERM's 24 bits it would not
+// show); screen gives its 16-colour terminal the nearest of its own.
+TEST_F(GnuScreen, InASixteenColourTerminalThePcColoursComeOutRight) {
     start_in_screen("vantorel", "COLORTERM=truecolor");
     ASSERT_TRUE(wait_for("Shameless Plug")) << screen();
     std::istringstream rows(colours());
-    std::string title;
+    std::string title, row2, row3;
     std::getline(rows, title);
+    std::getline(rows, row2);
+    std::getline(rows, row3);
     EXPECT_TRUE(title.starts_with("\x1b[30m\x1b[46m")) << title.substr(0, 40);
+    EXPECT_NE(row3.find("\x1b[97m\x1b[44m╔"), std::string::npos) << row3;
+    EXPECT_NE(row3.find("\x1b[35m\x1b[47m╔"), std::string::npos) << row3;
     keys("Escape");
     EXPECT_TRUE(wait_for("ENDED")) << screen();
 }

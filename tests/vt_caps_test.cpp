@@ -2,6 +2,7 @@
 // colour variables, and the bytes that take the terminal over and give it
 // back.
 #include "vt/caps.h"
+#include "vt/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,13 @@ TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         bool xterm_meta;
     };
     const Case cases[] = {
-        {{"xterm-256color"}, ColourDepth::ansi16, true, false},
+        {{"xterm-256color"}, ColourDepth::ansi256, true, false},
         {{"xterm-256color", "truecolor"}, ColourDepth::truecolor, true, false},
         {{"xterm-kitty", "24bit"}, ColourDepth::truecolor, true, false},
-        {{"xterm-256color", "yes"}, ColourDepth::ansi16, true, false},
+        {{"xterm-256color", "yes"}, ColourDepth::ansi256, true, false},
         {{"xterm-256color", "truecolor", "1"}, ColourDepth::mono, true, false},
-        {{"xterm-256color", nullptr, ""}, ColourDepth::ansi16, true, false}, // empty NO_COLOR
+        {{"xterm-256color", nullptr, ""}, ColourDepth::ansi256, true, false}, // empty NO_COLOR
+        {{"xterm"}, ColourDepth::ansi16, true, false},
         {{"dumb"}, ColourDepth::mono, false, false},
         {{"vt100"}, ColourDepth::mono, false, false},
         {{"vt220"}, ColourDepth::mono, false, false},
@@ -32,22 +34,22 @@ TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         {{""}, ColourDepth::mono, false, false},
         {{"linux"}, ColourDepth::ansi8, false, false},
         {{"linux", nullptr, "1"}, ColourDepth::mono, false, false},
-        {{"screen"}, ColourDepth::ansi16, false, false},
+        {{"screen"}, ColourDepth::ansi256, false, false},
         {{"screen-256color", nullptr, nullptr, "/tmp/tmux-0/default,1,0"},
-         ColourDepth::ansi16,
+         ColourDepth::ansi256,
          true,
          false},
         {{"tmux-256color", nullptr, nullptr, "/tmp/tmux-0/default,1,0"},
-         ColourDepth::ansi16,
+         ColourDepth::ansi256,
          true,
          false},
-        {{"rxvt-unicode-256color"}, ColourDepth::ansi16, true, false},
+        {{"rxvt-unicode-256color"}, ColourDepth::ansi256, true, false},
         {{"xterm", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi16, true, true},
-        {{"screen", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi16, false, false},
+        {{"screen", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi256, false, false},
         // COLORTERM comes along into GNU screen and onto the Linux console,
         // which do not show 24-bit colour; tmux does.
-        {{"screen", "truecolor"}, ColourDepth::ansi16, false, false},
-        {{"screen.xterm-256color", "24bit"}, ColourDepth::ansi16, false, false},
+        {{"screen", "truecolor"}, ColourDepth::ansi256, false, false},
+        {{"screen.xterm-256color", "24bit"}, ColourDepth::ansi256, false, false},
         {{"linux", "truecolor"}, ColourDepth::ansi8, false, false},
         {{"screen-256color", "truecolor", nullptr, "/tmp/tmux-0/default,1,0"},
          ColourDepth::truecolor,
@@ -80,20 +82,43 @@ TEST(Caps, EnterAndLeaveBytesUndoEachOtherAndLeaveACleanScreen) {
         {"xterm family",
          {ColourDepth::ansi16, true, false},
          "\x1b[?1049h\x1b[?7l",
-         "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l"},
+         "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l"},
         {"xterm itself",
          {ColourDepth::truecolor, true, true},
          "\x1b[?1049h\x1b[?7l\x1b[?1036s\x1b[?1036h",
-         "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l"},
+         "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l"},
         {"no cursor shapes (screen, linux)",
          {ColourDepth::ansi16, false, false},
          "\x1b[?1049h\x1b[?7l",
-         "\x1b[0m\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l"},
+         "\x1b[0m\x1b(B\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(vantorel::terminal_enter_bytes(c.caps), c.enter) << c.what;
         EXPECT_EQ(vantorel::terminal_leave_bytes(c.caps), c.leave) << c.what;
     }
+}
+
+TEST(Caps, TheLocalesCodesetChoosesHowGlyphsAndTextTravel) {
+    using vantorel::Encoding;
+    struct Case {
+        const char *codeset;
+        Encoding want;
+    };
+    constexpr Case cases[] = {
+        {"UTF-8", Encoding::utf8},
+        {"utf8", Encoding::utf8},
+        {"ISO-8859-1", Encoding::latin1},
+        {"ISO-8859-15", Encoding::latin1},
+        {"iso88591", Encoding::latin1},
+        {"ANSI_X3.4-1968", Encoding::ascii},
+        {"KOI8-R", Encoding::ascii},
+        {"ISO-8859-2", Encoding::ascii},
+        {"", Encoding::ascii},
+        {nullptr, Encoding::ascii},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vantorel::encoding_for_codeset(c.codeset), c.want)
+            << (c.codeset ? c.codeset : "(null)");
 }
 
 } // namespace

@@ -16,17 +16,21 @@
 namespace {
 
 using vantorel::ColourDepth;
+using vantorel::Encoding;
 using vantorel::Frame;
 using vantorel::RendererOptions;
 using vantorel::TerminalRenderer;
 
 // Just enough of a terminal to read the renderer's output back: cursor
 // position, SGR parameters as a string per cell, cursor visibility and
-// shape, UTF-8 text. Every cell written is remembered. As the Linux console
-// it takes a bright colour 90-97 as bold and the colour 30-37, and a later
-// 30-37 keeps the bold.
+// shape, UTF-8 text or, with another encoding, bytes of the terminal's set
+// or the DEC graphics set (kept as 100h plus the byte). Every cell written
+// is remembered. As the Linux console it takes a bright colour 90-97 as
+// bold and the colour 30-37, and a later 30-37 keeps the bold.
 struct Model {
     bool linux_console = false;
+    Encoding encoding = Encoding::utf8;
+    bool graphics = false;
     struct Shown {
         char32_t ch = ' ';
         std::string sgr;
@@ -56,9 +60,14 @@ struct Model {
                 continue;
             }
             ASSERT_GE(c, 0x20) << "control byte " << int(c) << " sent as text";
-            int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (encoding == Encoding::ascii) {
+                ASSERT_LT(c, 0x80) << "a byte above 7Fh";
+            }
+            const bool utf8 = encoding == Encoding::utf8;
+            int len = !utf8 || c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
             char32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
             for (int k = 1; k < len; ++k) cp = (cp << 6) | (bytes[i + k] & 0x3F);
+            if (graphics) cp |= 0x100;
             i += len;
             ASSERT_TRUE(x >= 1 && x <= CON_COLUMNS && y >= 1 && y <= CON_ROWS);
             const int index = (y - 1) * CON_COLUMNS + (x - 1);
@@ -69,6 +78,11 @@ struct Model {
     }
 
     std::size_t escape(const std::string &b, std::size_t i) {
+        if (b[i + 1] == '(') {
+            EXPECT_TRUE(b[i + 2] == '0' || b[i + 2] == 'B');
+            graphics = b[i + 2] == '0';
+            return i + 3;
+        }
         EXPECT_EQ(b[i + 1], '[');
         std::size_t j = i + 2;
         const bool priv = b[j] == '?';
@@ -97,6 +111,10 @@ struct Model {
                 if ((p == "38" || p == "48") && k + 4 < parts.size() && parts[k + 1] == "2") {
                     p += ";2;" + parts[k + 2] + ";" + parts[k + 3] + ";" + parts[k + 4];
                     k += 4;
+                } else if ((p == "38" || p == "48") && k + 2 < parts.size() &&
+                           parts[k + 1] == "5") {
+                    p += ";5;" + parts[k + 2];
+                    k += 2;
                 }
                 set_param(p);
             }
@@ -145,7 +163,7 @@ struct Model {
 // What a cell should look like: its glyph and the SGR state that the
 // renderer would set from a reset for its attribute.
 const std::string &sgr_from_reset(std::uint8_t attr, ColourDepth depth) {
-    static std::array<std::array<std::string, 256>, 4> known;
+    static std::array<std::array<std::string, 256>, 5> known;
     std::string &key = known[static_cast<int>(depth)][attr];
     if (key.empty()) {
         std::string seq;
@@ -158,10 +176,19 @@ const std::string &sgr_from_reset(std::uint8_t attr, ColourDepth depth) {
     return key;
 }
 
+// The glyph the model should hold for a code page 437 byte.
+char32_t glyph_of(std::uint8_t ch, Encoding encoding) {
+    if (encoding == Encoding::utf8) return cp437_to_unicode[ch];
+    const auto &table =
+        encoding == Encoding::latin1 ? vantorel::latin1_glyphs : vantorel::ascii_glyphs;
+    const vantorel::NarrowGlyph g = table[ch];
+    return static_cast<unsigned char>(g.byte) | (g.graphics ? 0x100 : 0);
+}
+
 void expect_model_shows(const Model &m, const std::array<Cell, CON_CELLS> &cells, ColourDepth depth,
                         const char *what) {
     for (int i = 0; i < CON_CELLS; ++i) {
-        ASSERT_EQ(m.cells[i].ch, cp437_to_unicode[cells[i].ch])
+        ASSERT_EQ(m.cells[i].ch, glyph_of(cells[i].ch, m.encoding))
             << what << ": cell " << i % 80 + 1 << "," << i / 80 + 1;
         ASSERT_EQ(m.cells[i].sgr, sgr_from_reset(cells[i].attr, depth))
             << what << ": attribute of cell " << i % 80 + 1 << "," << i / 80 + 1;
@@ -185,15 +212,27 @@ std::array<Cell, CON_CELLS> blank_cells() {
 }
 
 TEST(Renderer, FramesDiffedAgainstTheLastShowTheScreenAndSendOnlyWhatChanged) {
-    for (ColourDepth depth :
-         {ColourDepth::ansi16, ColourDepth::truecolor, ColourDepth::mono, ColourDepth::ansi8}) {
-        TerminalRenderer renderer(RendererOptions{depth, true, true});
+    struct Case {
+        ColourDepth depth;
+        Encoding encoding;
+    };
+    constexpr Case cases[] = {
+        {ColourDepth::ansi16, Encoding::utf8},   {ColourDepth::truecolor, Encoding::utf8},
+        {ColourDepth::mono, Encoding::utf8},     {ColourDepth::ansi8, Encoding::utf8},
+        {ColourDepth::ansi256, Encoding::utf8},  {ColourDepth::ansi16, Encoding::latin1},
+        {ColourDepth::ansi256, Encoding::ascii},
+    };
+    for (const auto [depth, encoding] : cases) {
+        SCOPED_TRACE("depth " + std::to_string(static_cast<int>(depth)) + " encoding " +
+                     std::to_string(static_cast<int>(encoding)));
+        TerminalRenderer renderer(RendererOptions{depth, true, true, encoding});
         std::mt19937 random(7);
         std::array<Cell, CON_CELLS> cells;
         for (Cell &c : cells)
             c = Cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
         Model model;
         model.linux_console = depth == ColourDepth::ansi8;
+        model.encoding = encoding;
         std::string out;
         renderer.render(frame_of(cells), out);
         model.apply(out);
@@ -333,7 +372,7 @@ TEST(Renderer, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     out.clear();
     renderer.render_too_small(40, 10, out);
     EXPECT_NE(out.find("Terminal too small: 40x10"), std::string::npos);
-    EXPECT_NE(out.find("needs 80x25"), std::string::npos);
+    EXPECT_NE(out.find("needs 80x24"), std::string::npos);
     out.clear();
     renderer.render_too_small(12, 1, out);
     EXPECT_NE(out.find("Terminal too"), std::string::npos);
@@ -345,6 +384,42 @@ TEST(Renderer, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     Model model;
     model.apply(out);
     EXPECT_EQ(model.written.size(), std::size_t{CON_CELLS}) << "every cell sent again";
+}
+
+TEST(Renderer, AnEightyByTwentyFourViewShowsItsRowsOnTheTerminalsTopRows) {
+    TerminalRenderer renderer(RendererOptions{ColourDepth::ansi16, true, true});
+    auto cells = blank_cells();
+    for (int y = 0; y < CON_ROWS; ++y)
+        cells[y * CON_COLUMNS] = Cell{static_cast<std::uint8_t>('A' + y), 7};
+    struct Case {
+        int first_row, cursor_y;
+        char top, bottom;      // the letters on the terminal's rows 1 and 24
+        int terminal_cursor_y; // 0: hidden
+    };
+    constexpr Case cases[] = {{1, 5, 'A', 'X', 5},
+                              {2, 5, 'B', 'Y', 4},
+                              {2, 1, 'B', 'Y', 0},
+                              {1, 25, 'A', 'X', 0},
+                              {2, 25, 'B', 'Y', 24}};
+    for (const Case &c : cases) {
+        Frame frame = frame_of(cells, 3, c.cursor_y);
+        frame.first_row = c.first_row;
+        frame.rows = 24;
+        renderer.invalidate();
+        std::string out;
+        renderer.render(frame, out);
+        Model model;
+        model.apply(out);
+        EXPECT_EQ(model.cells[0].ch, static_cast<char32_t>(c.top)) << "first row " << c.first_row;
+        EXPECT_EQ(model.cells[23 * CON_COLUMNS].ch, static_cast<char32_t>(c.bottom));
+        EXPECT_EQ(model.cells[24 * CON_COLUMNS].ch, U' ') << "nothing on a 25th row";
+        if (c.terminal_cursor_y) {
+            EXPECT_TRUE(model.cursor_visible) << "cursor on row " << c.cursor_y;
+            EXPECT_EQ(model.y, c.terminal_cursor_y) << "cursor on row " << c.cursor_y;
+        } else {
+            EXPECT_FALSE(model.cursor_visible) << "cursor on row " << c.cursor_y << ", not shown";
+        }
+    }
 }
 
 TEST(Colours, AttributesMapToTerminalRenditions) {

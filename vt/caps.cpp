@@ -32,9 +32,10 @@ constexpr TermQuirk quirks[] = {
     // colours, with bold for bright, are the PC's.
     {"linux", false, ColourDepth::ansi8, false},
     // GNU screen drops DECSCUSR and 24-bit colour (COLORTERM comes along
-    // from the terminal screen runs in); tmux, which also calls itself
-    // screen, is told apart below.
-    {"screen", false, ColourDepth::ansi16, false},
+    // from the terminal screen runs in), but takes the 256 colours and
+    // shows them as the nearest its own terminal has; tmux, which also
+    // calls itself screen, is told apart below.
+    {"screen", false, ColourDepth::ansi256, false},
     {"cons25", false, ColourDepth::ansi16, false},
 };
 
@@ -63,12 +64,21 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
         most = ColourDepth::truecolor;
     }
 
+    // Without COLORTERM, 24-bit colour is not known to work; 256 colours
+    // are where TERM says so, and inside tmux and GNU screen, which map
+    // them to what their own terminal shows. Only then do the PC colours
+    // stand clear of the terminal's theme, which owns the first 16.
     const std::string_view colorterm = env.colorterm ? env.colorterm : "";
     const bool rgb = colorterm == "truecolor" || colorterm == "24bit";
+    const bool has256 = term.find("256col") != std::string_view::npos ||
+                        term.starts_with("screen") || term.starts_with("tmux") || set(env.tmux);
+    const ColourDepth asked = rgb      ? ColourDepth::truecolor
+                              : has256 ? ColourDepth::ansi256
+                                       : ColourDepth::ansi16;
     if (set(env.no_color))
         caps.depth = ColourDepth::mono;
     else
-        caps.depth = std::min(most, rgb ? ColourDepth::truecolor : ColourDepth::ansi16);
+        caps.depth = std::min(most, asked);
 
     caps.xterm_meta = set(env.xterm_version) && term.starts_with("xterm");
     return caps;
@@ -81,7 +91,7 @@ std::string terminal_enter_bytes(const TerminalCaps &caps) {
 }
 
 std::string terminal_leave_bytes(const TerminalCaps &caps) {
-    std::string bytes = "\x1b[0m";
+    std::string bytes = "\x1b[0m\x1b(B";
     if (caps.cursor_style) bytes += "\x1b[0 q";
     bytes += "\x1b[?25h\x1b[?7h";
     if (caps.xterm_meta) bytes += "\x1b[?1036r";

@@ -30,7 +30,8 @@ struct TerminalEnv {
 // names a terminal without colour (unset, dumb, vt52, vt100, vt220, ...);
 // 8 colours with bold for bright on the Linux console; truecolor when
 // COLORTERM is truecolor or 24bit and the terminal shows it (GNU screen
-// does not); 16 colours otherwise.
+// does not); xterm's 256 colours where TERM has 256color or names screen
+// or tmux, or TMUX is set; 16 colours otherwise.
 TerminalCaps terminal_caps(const TerminalEnv &env);
 
 // The bytes that take the terminal over: the alternate screen, no autowrap
@@ -38,7 +39,7 @@ TerminalCaps terminal_caps(const TerminalEnv &env);
 // and in xterm Alt as ESC.
 std::string terminal_enter_bytes(const TerminalCaps &caps);
 
-// The bytes that give it back: default colours, cursor shape and
+// The bytes that give it back: default colours, the ASCII set, cursor shape and
 // visibility, autowrap, xterm's Alt mode, and the user's screen. The screen
 // is cleared to the default colours with the cursor at the top left first,
 // so a terminal without an alternate screen (GNU screen unless told

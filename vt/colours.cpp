@@ -5,24 +5,61 @@
 
 namespace vantorel {
 
-// PC colour -> ANSI number and RGB. Columns: ansi, r, g, b.
+namespace {
+
+// The red, green or blue of xterm's entry n (16-255): a 6x6x6 cube of
+// levels 0, 95, 135, 175, 215, 255 from 16, then 24 greys from 8 to 238.
+constexpr int xterm_channel(int n, int channel) {
+    if (n >= 232) return 8 + 10 * (n - 232);
+    const int levels[6] = {0, 95, 135, 175, 215, 255};
+    const int cube = n - 16;
+    const int index[3] = {cube / 36, cube / 6 % 6, cube % 6};
+    return levels[index[channel]];
+}
+
+// The entry of 16-255 nearest to r, g, b (squared distance; the first of
+// equals).
+constexpr std::uint8_t nearest_xterm256(int r, int g, int b) {
+    int best = 16;
+    long best_distance = -1;
+    for (int n = 16; n < 256; ++n) {
+        const int dr = xterm_channel(n, 0) - r, dg = xterm_channel(n, 1) - g,
+                  db = xterm_channel(n, 2) - b;
+        const long distance = long{dr} * dr + long{dg} * dg + long{db} * db;
+        if (best_distance < 0 || distance < best_distance) {
+            best = n;
+            best_distance = distance;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+constexpr TermColour colour(std::uint8_t ansi, int r, int g, int b) {
+    return TermColour{ansi, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                      static_cast<std::uint8_t>(b), nearest_xterm256(r, g, b)};
+}
+
+} // namespace
+
+// PC colour -> ANSI number and RGB (the nearest of xterm's 256 follows).
+// Columns: ansi, r, g, b.
 const TermColour term_colours[16] = {
-    {0, 0x00, 0x00, 0x00},  // 0 black
-    {4, 0x00, 0x00, 0xAA},  // 1 blue
-    {2, 0x00, 0xAA, 0x00},  // 2 green
-    {6, 0x00, 0xAA, 0xAA},  // 3 cyan
-    {1, 0xAA, 0x00, 0x00},  // 4 red
-    {5, 0xAA, 0x00, 0xAA},  // 5 magenta
-    {3, 0xAA, 0x55, 0x00},  // 6 brown
-    {7, 0xAA, 0xAA, 0xAA},  // 7 light grey
-    {8, 0x55, 0x55, 0x55},  // 8 dark grey
-    {12, 0x55, 0x55, 0xFF}, // 9 light blue
-    {10, 0x55, 0xFF, 0x55}, // A light green
-    {14, 0x55, 0xFF, 0xFF}, // B light cyan
-    {9, 0xFF, 0x55, 0x55},  // C light red
-    {13, 0xFF, 0x55, 0xFF}, // D light magenta
-    {11, 0xFF, 0xFF, 0x55}, // E yellow
-    {15, 0xFF, 0xFF, 0xFF}, // F white
+    colour(0, 0x00, 0x00, 0x00),  // 0 black
+    colour(4, 0x00, 0x00, 0xAA),  // 1 blue
+    colour(2, 0x00, 0xAA, 0x00),  // 2 green
+    colour(6, 0x00, 0xAA, 0xAA),  // 3 cyan
+    colour(1, 0xAA, 0x00, 0x00),  // 4 red
+    colour(5, 0xAA, 0x00, 0xAA),  // 5 magenta
+    colour(3, 0xAA, 0x55, 0x00),  // 6 brown
+    colour(7, 0xAA, 0xAA, 0xAA),  // 7 light grey
+    colour(8, 0x55, 0x55, 0x55),  // 8 dark grey
+    colour(12, 0x55, 0x55, 0xFF), // 9 light blue
+    colour(10, 0x55, 0xFF, 0x55), // A light green
+    colour(14, 0x55, 0xFF, 0xFF), // B light cyan
+    colour(9, 0xFF, 0x55, 0x55),  // C light red
+    colour(13, 0xFF, 0x55, 0xFF), // D light magenta
+    colour(11, 0xFF, 0xFF, 0x55), // E yellow
+    colour(15, 0xFF, 0xFF, 0xFF), // F white
 };
 
 Rendition rendition_for(std::uint8_t attr, ColourDepth depth) {
@@ -72,6 +109,8 @@ void add_colour(std::string &out, bool &first, std::uint8_t pc, bool background,
     char param[24];
     if (depth == ColourDepth::truecolor)
         std::snprintf(param, sizeof param, "%d;2;%d;%d;%d", background ? 48 : 38, c.r, c.g, c.b);
+    else if (depth == ColourDepth::ansi256)
+        std::snprintf(param, sizeof param, "%d;5;%d", background ? 48 : 38, c.xterm256);
     else if (c.ansi < 8)
         std::snprintf(param, sizeof param, "%d", (background ? 40 : 30) + c.ansi);
     else

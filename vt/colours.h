@@ -16,14 +16,18 @@ enum class ColourDepth : std::uint8_t {
     mono,      // no colours: a monochrome display's renditions
     ansi8,     // the 8 ANSI colours, bright foregrounds by bold (the Linux console)
     ansi16,    // the 8 ANSI colours and their 8 bright forms
+    ansi256,   // xterm's 256 colours: the entries nearest the PC palette
     truecolor, // 24-bit colour: the PC palette exactly
 };
 
 // One PC colour (0-15) on a terminal: its ANSI colour number (0-7, the
-// bright ones 8-15) and its red, green and blue.
+// bright ones 8-15), its red, green and blue, and the entry of xterm's 256
+// colours nearest to it (16-255, whose colours almost every terminal keeps
+// at xterm's values, unlike the 16 below them that themes change).
 struct TermColour {
     std::uint8_t ansi;
     std::uint8_t r, g, b;
+    std::uint8_t xterm256;
 };
 
 // The PC's 16 colours in attribute order. The PC counts blue as bit 0 and

@@ -276,6 +276,8 @@ void KeyDecoder::ground(std::uint8_t byte, DecodedKeys &out) {
         escaped_ = false;
     } else if (byte < 0x80) {
         add(out, ascii_key(byte));
+    } else if (latin1_) {
+        add(out, character_key(byte));
     } else if (byte >= 0xC2 && byte <= 0xF4) {
         state_ = State::utf8;
         utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;

@@ -4,7 +4,7 @@
 // It knows the forms the xterm family, VT220, rxvt, PuTTY and the Linux
 // console send for the cursor and editing keys and F1-F12 (with xterm's
 // modifier parameters), Ctrl and Alt with letters, the application keypad,
-// and UTF-8 text, which arrives as code page 437. Escape sequences it does
+// and UTF-8 or Latin-1 text, which arrives as code page 437. Escape sequences it does
 // not know, and malformed ones, are read to their end and dropped; terminal
 // strings (OSC, DCS, APC) likewise. A sequence may arrive in pieces: the
 // decoder keeps its place between calls.
@@ -16,6 +16,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "vt/encoding.h"
 
 #include <cstdint>
 
@@ -32,6 +33,10 @@ struct DecodedKeys {
 
 class KeyDecoder {
   public:
+    // Bytes from 80h up are UTF-8 (the start), or with any other encoding
+    // each a Latin-1 character.
+    void set_encoding(Encoding encoding) { latin1_ = encoding != Encoding::utf8; }
+
     // Takes the next byte from the terminal; returns the keystrokes it
     // completes. A keystroke never has both codes 0.
     DecodedKeys feed(std::uint8_t byte);
@@ -81,6 +86,7 @@ class KeyDecoder {
     char32_t utf8_min_ = 0;
     PcKey held_ = {}; // a third key of one byte, given with the next call
     bool has_held_ = false;
+    bool latin1_ = false;
 };
 
 } // namespace vantorel

@@ -25,13 +25,33 @@ int move_cost(int x, int y) {
     return 3 + digits_y + (x == 1 ? 0 : 1 + digits_x);
 }
 
+// The bytes of each glyph's UTF-8 form.
+constexpr std::array<std::uint8_t, 256> make_glyph_sizes() {
+    std::array<std::uint8_t, 256> sizes{};
+    for (int ch = 0; ch < 256; ++ch)
+        while (sizes[ch] < 4 && cp437_to_utf8[ch][sizes[ch]] != '\0') ++sizes[ch];
+    return sizes;
+}
+constexpr auto glyph_sizes = make_glyph_sizes();
+
 int glyph_size(std::uint8_t ch) {
-    return static_cast<int>(std::strlen(cp437_to_utf8[ch].data()));
+    return glyph_sizes[ch];
+}
+
+// Appends n (0-999) in decimal: a frame's positions, without printf's cost
+// on the path every marquee step takes.
+void append_number(std::string &out, int n) {
+    if (n >= 100) out += static_cast<char>('0' + n / 100);
+    if (n >= 10) out += static_cast<char>('0' + n / 10 % 10);
+    out += static_cast<char>('0' + n % 10);
 }
 
 } // namespace
 
-TerminalRenderer::TerminalRenderer(const RendererOptions &options) : options_(options) {}
+TerminalRenderer::TerminalRenderer(const RendererOptions &options) : options_(options) {
+    if (options.encoding == Encoding::latin1) narrow_ = &latin1_glyphs;
+    if (options.encoding == Encoding::ascii) narrow_ = &ascii_glyphs;
+}
 
 void TerminalRenderer::invalidate() {
     shown_valid_ = false;
@@ -39,16 +59,18 @@ void TerminalRenderer::invalidate() {
     at_x_ = at_y_ = 0;
     cursor_ = CursorLook::unknown;
     style_ = CursorLook::unknown;
+    graphics_ = -1;
 }
 
 void TerminalRenderer::move_to(int x, int y, std::string &out) {
     if (at_x_ == x && at_y_ == y) return;
-    char seq[16];
-    if (x == 1)
-        std::snprintf(seq, sizeof seq, y == 1 ? "\x1b[H" : "\x1b[%dH", y);
-    else
-        std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", y, x);
-    out += seq;
+    out += "\x1b[";
+    if (y != 1 || x != 1) append_number(out, y);
+    if (x != 1) {
+        out += ';';
+        append_number(out, x);
+    }
+    out += 'H';
     at_x_ = x;
     at_y_ = y;
 }
@@ -62,26 +84,45 @@ int TerminalRenderer::gap_to_bridge(const Cell *cells, int y, int last, int next
     int bytes = 0;
     for (int x = last + 1; x < next; ++x) {
         if (row[x].attr != row[last].attr) return -1;
-        bytes += glyph_size(row[x].ch);
+        bytes += narrow_ ? 1 : glyph_size(row[x].ch);
     }
-    return bytes < move_cost(next + 1, y + 1) ? next : -1;
+    return bytes < move_cost(next + 1, y + 1 - (first_row_ - 1)) ? next : -1;
 }
 
-// Sends cells x0..x1 (0-based, inclusive) of row y.
+// One glyph: UTF-8, or without it a byte of the terminal's set or of the
+// DEC graphics set, switched to as the glyphs need.
+void TerminalRenderer::emit_glyph(std::uint8_t ch, std::string &out) {
+    if (!narrow_) {
+        out.append(cp437_to_utf8[ch].data(), glyph_sizes[ch]);
+        return;
+    }
+    const NarrowGlyph glyph = (*narrow_)[ch];
+    if (graphics_ != (glyph.graphics ? 1 : 0)) {
+        out += glyph.graphics ? DEC_GRAPHICS_ON : DEC_GRAPHICS_OFF;
+        graphics_ = glyph.graphics ? 1 : 0;
+    }
+    out += glyph.byte;
+}
+
+// Sends cells x0..x1 (0-based, inclusive) of screen row y (0-based).
 void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::string &out) {
-    move_to(x0 + 1, y + 1, out);
+    move_to(x0 + 1, y + 1 - (first_row_ - 1), out);
     bool ascii = true;
+    int attr = -1; // the attribute whose rendition want holds
+    Rendition want;
     for (int x = x0; x <= x1; ++x) {
         const Cell &cell = cells[y * CON_COLUMNS + x];
-        const Rendition want = rendition_for(cell.attr, options_.depth);
+        if (cell.attr != attr) {
+            want = rendition_for(cell.attr, options_.depth);
+            attr = cell.attr;
+        }
         if (!sgr_known_ || !(want == sgr_)) {
             append_sgr(out, sgr_known_ ? &sgr_ : nullptr, want, options_.depth);
             sgr_ = want;
             sgr_known_ = true;
         }
-        const char *glyph = cp437_to_utf8[cell.ch].data();
-        out += glyph;
-        ascii = ascii && glyph[1] == '\0';
+        emit_glyph(cell.ch, out);
+        ascii = ascii && (narrow_ || glyph_sizes[cell.ch] == 1);
     }
     // Past a non-ASCII glyph the terminal may have counted a cell more, and
     // past the last column the cursor waits in a state of its own.
@@ -94,8 +135,16 @@ void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::s
 
 void TerminalRenderer::render(const Frame &frame, std::string &out) {
     const std::size_t start = out.size();
+    // Another view puts other rows on the terminal's rows: all afresh.
+    if (frame.first_row != first_row_ || frame.rows != rows_) {
+        shown_valid_ = false;
+        first_row_ = frame.first_row;
+        rows_ = frame.rows;
+    }
     const bool full = !shown_valid_;
-    const bool hidden = frame.cursor_shape == CON_CURSOR_HIDDEN;
+    const int top = first_row_ - 1; // the first screen row shown, 0-based
+    const bool cursor_in_view = frame.cursor_y >= first_row_ && frame.cursor_y < first_row_ + rows_;
+    const bool hidden = frame.cursor_shape == CON_CURSOR_HIDDEN || !cursor_in_view;
     const CursorLook style =
         ((frame.cursor_shape >> 8) & 0x1F) == 0 ? CursorLook::block : CursorLook::underline;
 
@@ -109,7 +158,9 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
         at_x_ = at_y_ = 1;
     }
     int runs = 0;
-    for (int y = 0; y < CON_ROWS; ++y) {
+    for (int y = top; y < top + rows_; ++y) {
+        // Rows nobody wrote are as shown: not even looked at.
+        if (!full && !(frame.rows_written & (1u << y))) continue;
         const Cell *row = frame.cells + y * CON_COLUMNS;
         const Cell *old = shown_.data() + y * CON_COLUMNS;
         if (!full && std::memcmp(row, old, sizeof(Cell) * CON_COLUMNS) == 0) continue;
@@ -129,8 +180,8 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
             ++runs;
             x = last + 1;
         }
+        std::memcpy(shown_.data() + y * CON_COLUMNS, row, sizeof(Cell) * CON_COLUMNS);
     }
-    std::memcpy(shown_.data(), frame.cells, sizeof(Cell) * CON_CELLS);
     shown_valid_ = true;
 
     if (!hidden) {
@@ -139,7 +190,7 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
             out += style == CursorLook::block ? "\x1b[1 q" : "\x1b[3 q";
             style_ = style;
         }
-        move_to(frame.cursor_x, frame.cursor_y, out);
+        move_to(frame.cursor_x, frame.cursor_y - top, out);
         if (cursor_ != style) {
             if (cursor_ == CursorLook::hidden || cursor_ == CursorLook::unknown) out += "\x1b[?25h";
             cursor_ = style;
@@ -155,9 +206,13 @@ void TerminalRenderer::render_too_small(int columns, int rows, std::string &out)
     invalidate();
     out += "\x1b[?25l";
     out += CLEAR;
+    if (narrow_) {
+        out += DEC_GRAPHICS_OFF;
+        graphics_ = 0;
+    }
     char line[2][48];
     std::snprintf(line[0], sizeof line[0], "Terminal too small: %dx%d", columns, rows);
-    std::snprintf(line[1], sizeof line[1], "Vantorel needs 80x25.");
+    std::snprintf(line[1], sizeof line[1], "Vantorel needs 80x24.");
     for (int i = 0; i < 2 && i < rows; ++i) {
         char seq[16];
         std::snprintf(seq, sizeof seq, "\x1b[%dH", i + 1);

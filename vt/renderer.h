@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "vt/colours.h"
+#include "vt/encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -19,18 +20,23 @@
 
 namespace vantorel {
 
-// What one frame shows: the cells and the program's cursor.
+// What one frame shows: the cells, the program's cursor, and which rows of
+// the screen go on the terminal's top rows (con_view).
 struct Frame {
     const Cell *cells = nullptr;                     // CON_CELLS cells, row by row
     std::int16_t cursor_x = 1;                       // 1-80
     std::int16_t cursor_y = 1;                       // 1-25
     std::uint16_t cursor_shape = CON_CURSOR_DEFAULT; // CON_CURSOR_HIDDEN hides it
+    int first_row = 1;                               // the screen row on the terminal's row 1
+    int rows = CON_ROWS;                             // the screen rows shown, from first_row
+    std::uint32_t rows_written = ~0u; // bit y - 1: row y may differ from the last frame
 };
 
 struct RendererOptions {
     ColourDepth depth = ColourDepth::ansi16;
     bool cursor_style = true; // send DECSCUSR: underline, or block when the start line is 0
     bool synchronized = true; // wrap frames of several runs in DEC mode 2026
+    Encoding encoding = Encoding::utf8;
 };
 
 class TerminalRenderer {
@@ -48,7 +54,7 @@ class TerminalRenderer {
     void render(const Frame &frame, std::string &out);
 
     // Appends the bytes that clear a terminal of columns x rows, smaller than
-    // 80x25, and show a notice saying so; the screen is invalidated, so the
+    // 80x24, and show a notice saying so; the screen is invalidated, so the
     // next render repaints everything.
     void render_too_small(int columns, int rows, std::string &out);
 
@@ -56,6 +62,7 @@ class TerminalRenderer {
     enum class CursorLook : std::uint8_t { unknown, hidden, underline, block };
 
     void emit_run(const Cell *cells, int y, int x0, int x1, std::string &out);
+    void emit_glyph(std::uint8_t ch, std::string &out);
     void move_to(int x, int y, std::string &out);
     int gap_to_bridge(const Cell *cells, int y, int last, int next) const;
 
@@ -68,6 +75,10 @@ class TerminalRenderer {
     int at_y_ = 0;
     CursorLook cursor_ = CursorLook::unknown;
     CursorLook style_ = CursorLook::unknown; // the DECSCUSR shape last sent
+    int first_row_ = 0;                      // the view last rendered; 0: none yet
+    int rows_ = 0;
+    const NarrowGlyphs *narrow_ = nullptr; // the glyphs without UTF-8, or nullptr
+    int graphics_ = -1;                    // G0 is the DEC graphics set: 1, ASCII: 0, not known: -1
 };
 
 } // namespace vantorel

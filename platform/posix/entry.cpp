@@ -3,7 +3,10 @@
 #include "platform/platform.h"
 #include "platform/posix/terminal_driver.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace vantorel {
 namespace {
@@ -44,6 +47,12 @@ std::vector<std::string> platform_arguments(int argc, char **argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return arguments;
+}
+
+bool platform_change_directory(const std::string &path, std::string *error) {
+    if (::chdir(path.c_str()) == 0) return true;
+    *error = std::strerror(errno);
+    return false;
 }
 
 } // namespace vantorel

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <langinfo.h>
 #if VANTOREL_HAVE_LINUX_TIOCL
 #include <linux/tiocl.h>
 #endif
@@ -125,9 +127,13 @@ bool TerminalDriver::open(std::string *error) {
 
     caps_ = terminal_caps(terminal_env_from_process());
     linux_console_ = console_held_keys(fd_) >= 0;
-    renderer_ = TerminalRenderer(RendererOptions{caps_.depth, caps_.cursor_style, true});
+    // The terminal's character set is the locale's.
+    std::setlocale(LC_CTYPE, "");
+    const Encoding encoding = encoding_for_codeset(nl_langinfo(CODESET));
+    renderer_ = TerminalRenderer(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding});
     clock_ = pc_clock_now();
-    esc_delay_us_ = esc_delay_from_env();
+    keys_ = TimedKeys(esc_delay_from_env());
+    keys_.set_encoding(encoding);
     frame_.reserve(16 * 1024);
 
     restore_ = terminal_leave_bytes(caps_);
@@ -192,6 +198,7 @@ void TerminalDriver::query_size() {
         columns_ = CON_COLUMNS;
         rows_ = CON_ROWS;
     }
+    con_set_display_size(columns_, rows_);
 }
 
 void TerminalDriver::resume() {
@@ -206,7 +213,8 @@ void TerminalDriver::present(std::string_view extra) {
     if (terminal_signals::take_stopped()) resume();
     if (!engaged_) return;
     frame_.clear();
-    if (columns_ < CON_COLUMNS || rows_ < CON_ROWS) {
+    const ConView view = con_view();
+    if (view.notice) {
         if (!notice_shown_) renderer_.render_too_small(columns_, rows_, frame_);
         notice_shown_ = true;
     } else {
@@ -214,6 +222,9 @@ void TerminalDriver::present(std::string_view extra) {
         frame.cells = con_video(CON_SEGMENT_COLOUR);
         con_cursor_position(&frame.cursor_x, &frame.cursor_y);
         frame.cursor_shape = con_cursor_shape();
+        frame.first_row = view.first_row;
+        frame.rows = view.rows;
+        frame.rows_written = con_take_rows_written();
         renderer_.render(frame, frame_);
         notice_shown_ = false;
     }
@@ -254,37 +265,68 @@ std::uint8_t TerminalDriver::hundredths() {
     return clock_.hundredths(monotonic_us());
 }
 
+// The caller is held for the tone, but the terminal is still read: keys
+// typed meanwhile keep their order and the times they came, so an Esc and
+// the key after it stay two keys however long the tone.
 void TerminalDriver::tone(std::uint16_t, std::uint16_t ms) {
     present("\a");
     const std::int64_t end_us = monotonic_us() + std::int64_t{ms} * 1000;
     for (std::int64_t now = monotonic_us(); now < end_us; now = monotonic_us()) {
-        const std::int64_t left = end_us - now;
-        timespec wait{static_cast<time_t>(left / 1'000'000),
-                      static_cast<long>(left % 1'000'000) * 1000};
-        nanosleep(&wait, nullptr);
+        decode_buffered();
+        wait_for_terminal(now, end_us);
     }
 }
 
-void TerminalDriver::push(const DecodedKeys &keys) {
-    for (int i = 0; i < keys.count; ++i)
-        con_key_push(linux_console_ ? with_console_modifiers(keys.keys[i], held_) : keys.keys[i]);
+// Keys the console will not take (its queue is full, or the screen cannot
+// be seen) are dropped, with a short bell that does not hold the program.
+void TerminalDriver::push(const KeyBatch &keys) {
+    bool refused = false;
+    for (int i = 0; i < keys.count; ++i) {
+        const PcKey key =
+            linux_console_ ? with_console_modifiers(keys.keys[i], held_) : keys.keys[i];
+        refused = !con_key_push(key) || refused;
+    }
+    if (refused) {
+        frame_ = "\a";
+        write_frame();
+    }
 }
 
 // Decodes bytes read earlier while the key queue has room for what one
 // byte can give; true when a key came of it.
 bool TerminalDriver::decode_buffered() {
     const int before = con_keys_waiting();
-    while (input_pos_ < input_end_ && con_keys_waiting() <= CON_KEY_QUEUE_SIZE - 2)
-        push(decoder_.feed(input_[input_pos_++]));
+    while (input_pos_ < input_end_ && con_keys_waiting() <= CON_KEY_QUEUE_SIZE - 4)
+        push(keys_.feed(input_[input_pos_++], input_arrival_us_));
     if (input_pos_ == input_end_) input_pos_ = input_end_ = 0;
     return con_keys_waiting() > before;
+}
+
+// Sleeps until the terminal has input, a signal wakes the driver, the Esc
+// delay ends or until_us, then reads what came.
+void TerminalDriver::wait_for_terminal(std::int64_t now, std::int64_t until_us) {
+    const bool room = input_pos_ == input_end_;
+    std::int64_t deadline = until_us;
+    if (keys_.deadline() >= 0) deadline = std::min(deadline, keys_.deadline());
+    const int timeout_ms =
+        static_cast<int>(std::max<std::int64_t>(0, (deadline - now + 999) / 1000));
+    pollfd fds[2] = {{fd_, static_cast<short>(room ? POLLIN : 0), 0}, {wake_read_, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready < 0 && errno != EINTR) gone();
+    if (fds[1].revents & POLLIN) handle_wake();
+    if (fds[0].revents & POLLIN) {
+        read_terminal();
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        gone();
+    }
+    push(keys_.expire(monotonic_us()));
 }
 
 void TerminalDriver::read_terminal() {
     const ssize_t n = read(fd_, input_, sizeof input_);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) gone();
     if (n < 0) return;
-    last_byte_us_ = monotonic_us();
+    input_arrival_us_ = monotonic_us();
     // The keys are read as they come, so what is held now was held then.
     if (linux_console_) held_ = static_cast<unsigned>(std::max(0, console_held_keys(fd_)));
     input_pos_ = 0;
@@ -322,27 +364,10 @@ void TerminalDriver::await_input() {
     if (fd_ < 0) gone();
     if (decode_buffered()) return;
     present();
-
     const std::int64_t now = monotonic_us();
     IdleSpan span{};
     const bool told = con_take_idle_span(&span);
-    std::int64_t deadline = clock_.wake_time(now, told ? &span : nullptr, LONGEST_SLEEP_US);
-    const bool pending = decoder_.pending();
-    if (pending) deadline = std::min(deadline, last_byte_us_ + esc_delay_us_);
-    const int timeout_ms =
-        static_cast<int>(std::max<std::int64_t>(0, (deadline - now + 999) / 1000));
-
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
-    const int ready = poll(fds, 2, timeout_ms);
-    if (ready < 0 && errno != EINTR) gone();
-    if (fds[1].revents & POLLIN) handle_wake();
-    if (fds[0].revents & POLLIN) {
-        read_terminal();
-    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        gone();
-    }
-    if (decoder_.pending() && monotonic_us() >= last_byte_us_ + esc_delay_us_)
-        push(decoder_.expire());
+    wait_for_terminal(now, clock_.wake_time(now, told ? &span : nullptr, LONGEST_SLEEP_US));
 }
 
 } // namespace vantorel

@@ -15,8 +15,8 @@
 #include "console/driver.h"
 #include "console/pc_clock.h"
 #include "vt/caps.h"
-#include "vt/key_decoder.h"
 #include "vt/renderer.h"
+#include "vt/timed_keys.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -68,9 +68,10 @@ class TerminalDriver final : public ConsoleDriver {
     void present(std::string_view extra = {});
     void write_frame();
     void handle_wake();
+    void wait_for_terminal(std::int64_t now, std::int64_t until_us);
     void read_terminal();
     bool decode_buffered();
-    void push(const DecodedKeys &keys);
+    void push(const KeyBatch &keys);
     void query_size();
     [[noreturn]] void gone();
 
@@ -83,7 +84,7 @@ class TerminalDriver final : public ConsoleDriver {
     TerminalCaps caps_{};
     TerminalRenderer renderer_{RendererOptions{}};
     PcClock clock_{0, 0};
-    KeyDecoder decoder_;
+    TimedKeys keys_{25'000};
     std::string frame_;
     std::string restore_;
     int columns_ = CON_COLUMNS;
@@ -91,9 +92,8 @@ class TerminalDriver final : public ConsoleDriver {
     bool notice_shown_ = false;
     bool linux_console_ = false; // the terminal is a Linux virtual console
     unsigned held_ = 0;          // there, the modifier keys held at the latest read
-    std::int64_t esc_delay_us_ = 25'000;
-    std::int64_t last_byte_us_ = 0;
     unsigned char input_[1024] = {};
+    std::int64_t input_arrival_us_ = 0; // when the bytes in input_ were read
     std::size_t input_pos_ = 0;
     std::size_t input_end_ = 0;
     char last_input_[64] = {};

@@ -9,6 +9,7 @@
 #include "app/pilot_record.h"
 #include "console/headless.h"
 #include "screen/keyboard.h"
+#include "support/looks.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,25 @@ inline void write_pilot(const std::string &name, const PilotRecord &record) {
 inline Bytes read_file(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of the message box on the screen now (see box_message),
+// joined by '\r'.
+inline std::string box_shown() {
+    return box_message(headless::screen());
+}
+
+// The box of a pilot that cannot be opened: the headline, then the file
+// looked for and why (the system's words, which each platform's tests
+// check), then the prompt.
+inline void expect_not_found(const std::string &file, const std::string &reason = "") {
+    const std::string box = box_shown();
+    const std::string head = "Pilot Not Found\r" + file + ": ";
+    EXPECT_TRUE(box.starts_with(head)) << box;
+    EXPECT_TRUE(box.ends_with("\rPress any key to continue")) << box;
+    if (!reason.empty()) {
+        EXPECT_EQ(box, head + reason + "\rPress any key to continue");
+    }
 }
 
 // A directory of its own under the system's temporary one.
