@@ -51,8 +51,10 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The other platforms' editions (mk/*.mk) add their test targets here.
+# The other platforms' editions (mk/*.mk) add their test targets and
+# build directories here.
 PLATFORM_TESTS :=
+PLATFORM_BUILDS :=
 -include mk/*.mk
 
 test:
@@ -88,4 +90,4 @@ uninstall: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PLATFORM_BUILDS)

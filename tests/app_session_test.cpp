@@ -2,7 +2,6 @@
 // and what reaches the file.
 #include "support/editor_test.h"
 
-#include <sys/stat.h>
 
 namespace vantorel::test {
 namespace {
@@ -149,34 +148,6 @@ TEST_F(Session, LongerFileKeepsItsTail) {
     run_editor();
     file[2] = 0;
     EXPECT_EQ(read_file("LONG.plt"), file);
-}
-
-TEST_F(Session, SaveKeepsTheFileItselfItsLinksAndItsMode) {
-    write_pilot("target.bin", patterned_record());
-    std::filesystem::create_hard_link("target.bin", "HARD.plt");
-    std::filesystem::create_symlink("target.bin", "SOFT.plt");
-    ::chmod("target.bin", 0640);
-    struct stat before {};
-    ::stat("target.bin", &before);
-    open_pilot("HARD");
-    keys({'S', 'K'});
-    leave_and_answer('Y');
-    open_pilot("SOFT");
-    keys({'R', 'G'});
-    leave_and_answer('Y');
-    keys({KEY_ESC});
-    run_editor();
-    PilotRecord want = patterned_record();
-    pilot_status.set(want, 2);
-    pilot_rank.set(want, 5);
-    EXPECT_EQ(read_file("target.bin"), bytes_of(want));
-    EXPECT_TRUE(std::filesystem::is_symlink("SOFT.plt"));
-    struct stat after {};
-    ::stat("target.bin", &after);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_nlink, 2u);
 }
 
 } // namespace

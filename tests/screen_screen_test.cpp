@@ -4,8 +4,8 @@
 #include "support/screen_test.h"
 
 #include <cstdio>
+#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,7 +53,7 @@ class ScrInit : public ScreenTest {
   protected:
     // A colour file in the test's working directory, removed afterwards.
     std::string write_colour_file(const std::vector<std::uint8_t> &bytes) {
-        path_ = "colours-" + std::to_string(getpid()) + ".bin";
+        path_ = "colours-" + std::to_string(std::random_device{}()) + ".bin";
         std::FILE *file = std::fopen(path_.c_str(), "wb");
         EXPECT_NE(file, nullptr);
         if (file) {
