@@ -2,7 +2,6 @@
 // and what reaches the file.
 #include "support/editor_test.h"
 
-
 namespace vantorel::test {
 namespace {
 
