@@ -4,7 +4,7 @@
 // GNU screen, run in such a pane, stands for the terminals without an
 // alternate screen or 24-bit colour. Skipped where tmux (or screen) is not
 // installed, and failed for it under CI.
-#include "support/programs.h"
+#include "support/tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -23,96 +23,7 @@
 
 namespace {
 
-const std::string binary_dir = VANTOREL_BINARY_DIR;
-
-// Runs a shell command; its standard output.
-std::string shell(const std::string &command) {
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-std::string read_file(const std::string &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class Tmux : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (auto why = vantorel::test::missing_programs({"tmux"})) GTEST_SKIP() << *why;
-        char dir[] = "/tmp/vantorel-tmux-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-        socket_ = "vantorel-test-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-
-    void TearDown() override {
-        if (dir_.empty()) return;
-        tmux("kill-server");
-        shell("rm -rf '" + dir_ + "'");
-    }
-
-    std::string tmux(const std::string &args) {
-        return shell("tmux -L '" + socket_ + "' " + args + " 2>/dev/null");
-    }
-
-    // Starts program in a fresh 80x25 pane under a shell script that keeps
-    // the tty modes before and after, the program's pid and exit status;
-    // inside the command terminal, when one is given, that runs in the pane.
-    void start(const std::string &program, const std::string &env = "",
-               const std::string &terminal = "") {
-        const std::string script = dir_ + "/run.sh";
-        std::ofstream(script)
-            << "cd '" << dir_ << "'\n"
-            << "stty -g > stty.before\n"
-            << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR -u COLORTERM " << env << " '"
-            << binary_dir << "/" << program << "'\n"
-            << "echo $? > status\n"
-            << "stty -g > stty.after\n"
-            << "echo ENDED\n"
-            << "exec sleep 600\n";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 '" + terminal + " sh " + script + "'");
-    }
-
-    std::string screen() { return tmux("capture-pane -p -t 0"); }
-    std::string colours() { return tmux("capture-pane -p -e -t 0"); }
-    std::string pane(const char *format) {
-        return tmux(std::string("display -p -t 0 '") + format + "'");
-    }
-    void keys(const std::string &names) { tmux("send-keys -t 0 " + names); }
-
-    // Waits up to five seconds for the screen to contain text.
-    bool wait_for(const std::string &text, std::function<std::string()> read = nullptr) {
-        if (!read) read = [this] { return screen(); };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (read().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    void expect_terminal_given_back(const std::string &status) {
-        ASSERT_TRUE(wait_for("ENDED")) << screen();
-        EXPECT_EQ(read_file(dir_ + "/status"), status + "\n");
-        EXPECT_EQ(pane("#{alternate_on} #{cursor_flag}"), "0 1\n")
-            << "off the alternate screen, the cursor showing";
-        EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
-        EXPECT_FALSE(read_file(dir_ + "/stty.before").empty());
-    }
-
-    std::string dir_;
-    std::string socket_;
-};
+using namespace vantorel::test;
 
 TEST_F(Tmux, KeysArriveAsPcKeystrokes) {
     start("keytest");

@@ -1,0 +1,136 @@
+// The programs built here, run in a tmux pane of their own as in a real
+// terminal: keys sent with tmux's own key names (or as raw bytes), the
+// screen, its colours, the cursor and the tty modes read back from tmux.
+#pragma once
+
+#include "support/programs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace vantorel::test {
+
+inline const std::string binary_dir = VANTOREL_BINARY_DIR;
+
+// Runs a shell command; its standard output.
+inline std::string shell(const std::string &command) {
+    std::string out;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+inline std::string read_file(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Tmux : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (auto why = missing_programs({"tmux"})) GTEST_SKIP() << *why;
+        char dir[] = "/tmp/vantorel-tmux-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        socket_ = "vantorel-test-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    void TearDown() override {
+        if (dir_.empty()) return;
+        tmux("kill-server");
+        shell("rm -rf '" + dir_ + "'");
+    }
+
+    std::string tmux(const std::string &args) {
+        return shell("tmux -L '" + socket_ + "' " + args + " 2>/dev/null");
+    }
+
+    // Starts program in a fresh pane (80x25 unless columns_ and rows_ say
+    // otherwise) under a shell script that keeps the tty modes before and
+    // after, the program's pid and exit status; inside the command
+    // terminal, when one is given, that runs in the pane. arguments_ follow
+    // the program (already quoted for the shell); with hold_ the program
+    // starts only once release() is called, so that the pane's output can be
+    // watched from its first byte.
+    void start(const std::string &program, const std::string &env = "",
+               const std::string &terminal = "") {
+        const std::string script = dir_ + "/run.sh";
+        std::ofstream(script)
+            << "cd '" << dir_ << "'\n"
+            << "stty -g > stty.before\n"
+            << (hold_ ? "while [ ! -e go ]; do sleep 0.02; done\n" : "")
+            << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR -u COLORTERM " << env << " '"
+            << binary_dir << "/" << program << "' " << arguments_ << "\n"
+            << "echo $? > status\n"
+            << "stty -g > stty.after\n"
+            << "echo ENDED\n"
+            << "exec sleep 600\n";
+        tmux("-f /dev/null new-session -d -x " + std::to_string(columns_) + " -y " +
+             std::to_string(rows_) + " '" + terminal + " sh " + script + "'");
+    }
+
+    // Lets a held program start.
+    void release() { std::ofstream(dir_ + "/go") << "go\n"; }
+
+    std::string screen() { return tmux("capture-pane -p -t 0"); }
+    std::string colours() { return tmux("capture-pane -p -e -t 0"); }
+    std::string pane(const char *format) {
+        return tmux(std::string("display -p -t 0 '") + format + "'");
+    }
+    void keys(const std::string &names) { tmux("send-keys -t 0 " + names); }
+
+    // Keys sent one at a time, 60 ms apart: an Esc and a key sent together
+    // are what a terminal sends for Alt with that key.
+    void keys_apart(std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            keys(name);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+    }
+
+    // Waits up to five seconds for the screen to contain text.
+    bool wait_for(const std::string &text, std::function<std::string()> read = nullptr) {
+        if (!read) read = [this] { return screen(); };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (read().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void expect_terminal_given_back(const std::string &status) {
+        ASSERT_TRUE(wait_for("ENDED")) << screen();
+        EXPECT_EQ(read_file(dir_ + "/status"), status + "\n");
+        EXPECT_EQ(pane("#{alternate_on} #{cursor_flag}"), "0 1\n")
+            << "off the alternate screen, the cursor showing";
+        EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
+        EXPECT_FALSE(read_file(dir_ + "/stty.before").empty());
+    }
+
+    std::string dir_;
+    std::string socket_;
+    int columns_ = 80;
+    int rows_ = 25;
+    bool hold_ = false;
+    std::string arguments_;
+};
+
+} // namespace vantorel::test

@@ -1,0 +1,269 @@
+// The editor in terminals as people have them, in tmux: a C locale, a
+// window of 80x24, one too small, 256 colours, an Esc typed during a beep,
+// pilots that will not open and why, numbers too wide for their fields,
+// and the command line.
+#include "support/tmux.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace vantorel::test;
+using namespace std::chrono_literals;
+
+// Writes the sample pilot, with fields set as make_pilot takes them, into
+// the test's directory; its bytes.
+std::string make_pilot(const std::string &dir, const std::string &name,
+                       const std::string &fields = "") {
+    const std::string path = dir + "/" + name;
+    EXPECT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + path + "' " + fields).c_str()), 0);
+    return read_file(path);
+}
+
+TEST_F(Tmux, InACLocaleTheTerminalGetsOnlyAsciiAndTheLinesComeThroughTheDecGraphicsSet) {
+    hold_ = true;
+    start("vantorel", "LC_ALL=C LANG=C");
+    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    release();
+    ASSERT_TRUE(wait_for("Pilot Name Entry")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("ENDED")) << screen();
+    const std::string output = read_file(dir_ + "/output");
+    ASSERT_FALSE(output.empty());
+    for (const char byte : output)
+        ASSERT_LT(static_cast<unsigned char>(byte), 0x80)
+            << "a byte above 7Fh reached the terminal";
+    // The window's corner and line through the graphics set, then text again.
+    EXPECT_NE(output.find("\x1b(0"), std::string::npos);
+    EXPECT_NE(output.find("lqqqqqqqqqqqqqqqqqqqqqqqk"), std::string::npos);
+    EXPECT_NE(output.find("\x1b(B Shameless Plug "), std::string::npos);
+}
+
+TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheNameWindowTheMenusAndHistoricalCombatWhole) {
+    make_pilot(dir_, "DEMO.plt");
+    rows_ = 24;
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    std::istringstream first(screen());
+    std::string row;
+    std::getline(first, row);
+    EXPECT_NE(row.find("Vantorel"), std::string::npos) << "the title bar on the first row";
+    EXPECT_EQ(screen().find("too small"), std::string::npos);
+    keys("D E M O Enter");
+    ASSERT_TRUE(wait_for("Tour Of Duty")) << screen();
+    EXPECT_NE(screen().find("Main Menu"), std::string::npos);
+    keys("h");
+    ASSERT_TRUE(wait_for("Ship    Mission    Score   Patch")) << screen();
+    // The window's last row, frame and shadow, rows 22 and 23, are there.
+    std::istringstream rows(screen());
+    std::vector<std::string> lines;
+    while (std::getline(rows, row)) lines.push_back(row);
+    ASSERT_GE(lines.size(), 22u);
+    EXPECT_NE(lines[20].find("X-Wing     5"), std::string::npos) << lines[20];
+    EXPECT_NE(lines[21].find("╚══════"), std::string::npos) << lines[21];
+    keys_apart({"Escape", "Escape", "n", "Escape"});
+    expect_terminal_given_back("1");
+}
+
+TEST_F(Tmux, KeysTypedWhileTheTerminalIsTooSmallChangeNothing) {
+    const std::string pilot = make_pilot(dir_, "DEMO.plt");
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("D E M O Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    tmux("resize-window -t 0 -x 60 -y 20");
+    ASSERT_TRUE(wait_for("Terminal too small: 60x20")) << screen();
+    keys("Down Down");
+    std::this_thread::sleep_for(100ms);
+    tmux("resize-window -t 0 -x 80 -y 25");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    // The bar did not move: Enter opens the first entry.
+    keys("Enter");
+    ASSERT_TRUE(wait_for("Status Change")) << screen();
+    EXPECT_NE(screen().find("Captured"), std::string::npos) << screen();
+    keys_apart({"Escape", "Escape"});
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    // A blind Y at the save question saves nothing.
+    tmux("resize-window -t 0 -x 60 -y 20");
+    ASSERT_TRUE(wait_for("Terminal too small")) << screen();
+    keys("y");
+    std::this_thread::sleep_for(100ms);
+    tmux("resize-window -t 0 -x 80 -y 25");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys_apart({"n", "Escape"});
+    expect_terminal_given_back("1");
+    EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), pilot);
+}
+
+// The key tester shows the 16 PC colours as foregrounds on black (row 5)
+// and as backgrounds under white (row 6).
+TEST_F(Tmux, InA256ColourTerminalEachPcColourIsItsNearestXtermEntry) {
+    constexpr int nearest[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                 240, 63, 83, 87, 203, 207, 227, 231};
+    start("keytest", "TERM=xterm-256color");
+    ASSERT_TRUE(wait_for("Press a key.")) << screen();
+    std::istringstream rows(colours());
+    std::string row, row5, row6;
+    for (int y = 1; y <= 6 && std::getline(rows, row); ++y) {
+        if (y == 5) row5 = row;
+        if (y == 6) row6 = row;
+    }
+    std::size_t at5 = 0, at6 = 0;
+    for (int colour = 0; colour < 16; ++colour) {
+        char label[8];
+        std::snprintf(label, sizeof label, " %X ", colour);
+        const std::string fg = "\x1b[38;5;" + std::to_string(nearest[colour]) + "m";
+        const std::string bg = "48;5;" + std::to_string(nearest[colour & 7]) + "m";
+        at5 = row5.find(fg, at5);
+        EXPECT_NE(at5, std::string::npos) << "colour " << colour << " as a foreground: " << row5;
+        at6 = row6.find(bg, at6);
+        EXPECT_NE(at6, std::string::npos) << "colour " << (colour & 7) << " as a background";
+        if (at5 == std::string::npos || at6 == std::string::npos) break;
+    }
+    keys_apart({"Escape", "Escape"});
+    expect_terminal_given_back("0");
+}
+
+// A refused key beeps for 150 ms; an Esc typed 30 ms into the beep and Up
+// 120 ms after it are two keys: the form closes, then the bar moves up.
+TEST_F(Tmux, AnEscTypedDuringABeepStaysAnEsc) {
+    make_pilot(dir_, "DEMO.plt");
+    start("vantorel");
+    tmux("set-option -sg escape-time 10");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("D E M O Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("p");
+    ASSERT_TRUE(wait_for("X-Wing - Level:")) << screen();
+    keys("x");
+    std::this_thread::sleep_for(30ms);
+    keys("Escape");
+    std::this_thread::sleep_for(120ms);
+    keys("Up");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(screen().find("X-Wing - Level:"), std::string::npos) << "the form is still open";
+    // The bar stands on Medals Awarded, above Proving Grounds.
+    keys("Enter");
+    EXPECT_TRUE(wait_for("Corellian Cross")) << screen();
+    keys_apart({"Escape", "Escape", "n", "Escape"});
+    expect_terminal_given_back("1");
+}
+
+TEST_F(Tmux, APilotThatWillNotOpenIsNamedWithItsReason) {
+    make_pilot(dir_, "demo.plt");
+    make_pilot(dir_, "Demo.plt");
+    make_pilot(dir_, "LOCKED.plt");
+    shell("chmod 0444 '" + dir_ + "/LOCKED.plt'; chmod 0777 '" + dir_ + "'; mkdir '" + dir_ +
+          "/ROOM.plt'");
+    // Root may write any file: the read-only pilot needs another user.
+    const bool root = geteuid() == 0;
+    if (root && std::system("command -v setpriv >/dev/null 2>&1") == 0)
+        start("vantorel", "", "setpriv --reuid=nobody --regid=nogroup --clear-groups");
+    else
+        start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    struct Case {
+        const char *keys, *line;
+    };
+    const Case cases[] = {
+        {"N O N E Enter", "NONE.plt: No such file or directory"},
+        {"R O O M Enter", "ROOM.plt: Is a directory"},
+        {"D E M O Enter", "DEMO.plt: Several files match regardless of case"},
+        {"L O C K E D Enter", "LOCKED.plt: Permission denied"},
+    };
+    for (const Case &c : cases) {
+        keys(c.keys);
+        EXPECT_TRUE(wait_for(c.line)) << c.keys << "\n" << screen();
+        EXPECT_NE(screen().find("Pilot Not Found"), std::string::npos);
+        keys("Enter");
+        ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+        std::this_thread::sleep_for(50ms);
+    }
+    keys("Escape");
+    expect_terminal_given_back("1");
+}
+
+TEST_F(Tmux, ANumberTooWideForItsFieldStaysInsideItAndIsKept) {
+    const std::string pilot =
+        make_pilot(dir_, "WIDE.plt", "proving_score[0]=-2147483648 proving_level[1]=-128");
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("W I D E Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("p");
+    ASSERT_TRUE(wait_for("X-Wing - Level:")) << screen();
+    std::istringstream rows(screen());
+    std::string row;
+    for (int y = 1; y <= 17 && std::getline(rows, row); ++y) {
+        if (y == 16) {
+            EXPECT_NE(row.find("Score: ******* ║"), std::string::npos) << "frame whole: " << row;
+        }
+        if (y == 17) {
+            EXPECT_NE(row.find("Y-Wing - Level: *   Score:   97310 ║"), std::string::npos) << row;
+        }
+    }
+    // Enter through every field confirms the form; the file is as it was.
+    keys("Enter Enter Enter Enter Enter Enter Enter Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    EXPECT_EQ(screen().find("X-Wing - Level:"), std::string::npos) << screen();
+    keys_apart({"Escape", "y"});
+    ASSERT_TRUE(wait_for("Pilot Name: WIDE")) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+    EXPECT_EQ(read_file(dir_ + "/WIDE.plt"), pilot);
+}
+
+TEST_F(Tmux, ADirectoryOnTheCommandLineIsWherePilotsAreLookedFor) {
+    shell("mkdir '" + dir_ + "/game'");
+    make_pilot(dir_ + "/game", "DEMO.plt");
+    arguments_ = "'" + dir_ + "/game'";
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("D E M O Enter");
+    EXPECT_TRUE(wait_for("Main Menu")) << screen();
+    keys_apart({"Escape", "n", "Escape"});
+    expect_terminal_given_back("1");
+}
+
+// --help and --version answer on standard output without a terminal at
+// all; mistakes get one line on standard error and status 2.
+TEST(CommandLine, HelpVersionAndMistakesNeedNoTerminal) {
+    if (auto why = missing_programs({"setsid"})) GTEST_SKIP() << *why;
+    struct Case {
+        const char *arguments;
+        const char *out_starts, *err_starts;
+        int status;
+    };
+    const Case cases[] = {
+        {"--help", "Usage: vantorel [DIRECTORY]\n", "", 0},
+        {"--version", "vantorel 2.0\n", "", 0},
+        {"--colour", "", "vantorel: unknown option '--colour' (usage: vantorel [--help", 2},
+        {"one two", "", "vantorel: one directory at most (usage:", 2},
+        {"/no/such/place", "", "vantorel: /no/such/place: No such file or directory\n", 2},
+    };
+    char dir[] = "/tmp/vantorel-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    for (const Case &c : cases) {
+        const std::string status =
+            shell("cd /tmp && setsid -w '" + binary_dir + "/vantorel' " + c.arguments +
+                  " </dev/null >'" + d + "/out' 2>'" + d + "/err'; echo $?");
+        const std::string out = read_file(d + "/out"), err = read_file(d + "/err");
+        EXPECT_EQ(status, std::to_string(c.status) + "\n") << c.arguments;
+        EXPECT_TRUE(out.starts_with(c.out_starts)) << c.arguments << ": " << out;
+        EXPECT_TRUE(err.starts_with(c.err_starts)) << c.arguments << ": " << err;
+        if (!err.empty()) {
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << c.arguments << ": one line";
+        }
+        if (*c.out_starts == '\0') {
+            EXPECT_TRUE(out.empty()) << c.arguments << ": " << out;
+        }
+    }
+    shell("rm -rf '" + d + "'");
+}
+
+} // namespace
