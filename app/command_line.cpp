@@ -1,6 +1,8 @@
 // Reading the command line.
 #include "app/command_line.h"
 
+namespace vantorel {
+
 const char *const command_help =
     "Usage: vantorel [DIRECTORY]\n"
     "Edit the pilot files NAME.plt of DIRECTORY, or of the current directory.\n"
@@ -48,3 +50,5 @@ CommandLine read_command_line(const std::vector<std::string> &arguments) {
         return mistake("an empty directory name");
     return CommandLine{CommandAction::edit, directories.empty() ? "" : directories[0], ""};
 }
+
+} // namespace vantorel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vantorel {
+
 enum class CommandAction {
     edit,    // run the editor, in directory when it is not empty
     help,    // print command_help and end with status 0
@@ -27,3 +29,5 @@ CommandLine read_command_line(const std::vector<std::string> &arguments);
 // The texts printed for --help and --version, each ending in a newline.
 extern const char *const command_help;
 extern const char *const command_version;
+
+} // namespace vantorel

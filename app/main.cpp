@@ -7,7 +7,8 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-    const CommandLine command = read_command_line(vantorel::platform_arguments(argc, argv));
+    using namespace vantorel;
+    const CommandLine command = read_command_line(platform_arguments(argc, argv));
     switch (command.action) {
     case CommandAction::help: std::fputs(command_help, stdout); return 0;
     case CommandAction::version: std::fputs(command_version, stdout); return 0;
@@ -17,11 +18,10 @@ int main(int argc, char **argv) {
     case CommandAction::edit: break;
     }
     std::string why;
-    if (!command.directory.empty() &&
-        !vantorel::platform_change_directory(command.directory, &why)) {
+    if (!command.directory.empty() && !platform_change_directory(command.directory, &why)) {
         std::fprintf(stderr, "vantorel: %s: %s\n", command.directory.c_str(), why.c_str());
         return 2;
     }
-    return vantorel::run_on_platform(
-        "vantorel", [](vantorel::PlatformSession &) { return static_cast<int>(editor_main()); });
+    return run_on_platform("vantorel",
+                           [](PlatformSession &) { return static_cast<int>(editor_main()); });
 }

@@ -14,8 +14,9 @@
 // measured beside `dialog --menu` and `whiptail --menu`, and beside the idle
 // floor (bench/idle_floor.cpp: a loop that wakes only when a marquee step is
 // due and writes 26 bytes), in the same harness and run, the programs
-// taking turns in every round; its idle CPU is also given as a ratio to the
-// floor's in the same round.
+// taking turns in every round. The floor idles at the same time as the
+// editor, so both meet the machine in the same state, and the editor's
+// idle CPU is also given as a ratio to the floor's in the same window.
 //
 //   pty_bench [--runs N] [--idle SECONDS] BUILD_DIR
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -93,17 +95,25 @@ class Pty {
     std::int64_t started_us() const { return started_us_; }
     const std::vector<Chunk> &chunks() const { return chunks_; }
 
+    int master() const { return master_; }
+
+    // Reads what the program has written; false at its end.
+    bool take_output() {
+        char buffer[65536];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        chunks_.push_back({now_us(), static_cast<std::size_t>(n)});
+        note_cursor_key_mode(std::string_view(buffer, static_cast<std::size_t>(n)));
+        return true;
+    }
+
     // Reads output until the given time.
     void pump_until(std::int64_t until_us) {
-        char buffer[65536];
         for (std::int64_t now = now_us(); now < until_us; now = now_us()) {
             pollfd fd{master_, POLLIN, 0};
             const int ms = static_cast<int>((until_us - now + 999) / 1000);
             if (poll(&fd, 1, ms) <= 0) continue;
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) return;
-            chunks_.push_back({now_us(), static_cast<std::size_t>(n)});
-            note_cursor_key_mode(std::string_view(buffer, static_cast<std::size_t>(n)));
+            if (!take_output()) return;
         }
     }
 
@@ -193,29 +203,59 @@ struct Program {
     std::vector<std::string> argv;
     std::string setup_keys; // from the first screen to the menu ("" when it starts there)
     bool marquee;
-    bool idle_only = false; // the floor: it draws no screen and takes no keys
 };
 
 constexpr const char *IDLE_CPU = "idle CPU (CPU-s per minute)";
 
 using Figures = std::map<std::string, std::vector<double>>;
 
-// Idle: CPU, wake-ups and marquee steps over the idle window.
-void measure_idle(Pty &pty, const Program &program, double idle_seconds, Figures &f) {
-    const auto before = proc_status(pty.pid());
-    const std::size_t idle_from = pty.chunks().size();
+// The output of several programs read until the given time.
+void pump_all(const std::vector<Pty *> &ptys, std::int64_t until_us) {
+    std::vector<pollfd> fds;
+    for (Pty *pty : ptys) fds.push_back({pty->master(), POLLIN, 0});
+    for (std::int64_t now = now_us(); now < until_us; now = now_us()) {
+        const int ms = static_cast<int>((until_us - now + 999) / 1000);
+        if (poll(fds.data(), fds.size(), ms) <= 0) continue;
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents & POLLIN) ptys[i]->take_output();
+    }
+}
+
+// A program during the idle window, and where its figures go.
+struct Idler {
+    Pty *pty;
+    const Program *program;
+    Figures *figures;
+};
+
+// Idle: CPU, wake-ups and marquee steps over the same idle window for
+// every program given, so that they share the machine's state of the
+// moment and their figures compare.
+void measure_idle(const std::vector<Idler> &idlers, double idle_seconds) {
+    std::vector<std::map<std::string, double>> before;
+    std::vector<std::size_t> idle_from;
+    std::vector<Pty *> ptys;
+    for (const Idler &i : idlers) {
+        before.push_back(proc_status(i.pty->pid()));
+        idle_from.push_back(i.pty->chunks().size());
+        ptys.push_back(i.pty);
+    }
     const std::int64_t idle_start = now_us();
-    pty.pump_until(idle_start + static_cast<std::int64_t>(idle_seconds * 1e6));
+    pump_all(ptys, idle_start + static_cast<std::int64_t>(idle_seconds * 1e6));
     const double elapsed = (now_us() - idle_start) / 1e6;
-    const auto after = proc_status(pty.pid());
-    f[IDLE_CPU].push_back((after.at("cpu_ns") - before.at("cpu_ns")) / 1e9 * 60.0 / elapsed);
-    // A wake-up is a sleep that ended: a voluntary context switch.
-    const double wakeups =
-        after.at("voluntary_ctxt_switches") - before.at("voluntary_ctxt_switches");
-    f["idle wake-ups per second"].push_back(wakeups / elapsed);
-    if (program.marquee) {
+    for (std::size_t k = 0; k < idlers.size(); ++k) {
+        const Idler &i = idlers[k];
+        Figures &f = *i.figures;
+        const auto after = proc_status(i.pty->pid());
+        f[IDLE_CPU].push_back((after.at("cpu_ns") - before[k].at("cpu_ns")) / 1e9 * 60.0 / elapsed);
+        // A wake-up is a sleep that ended: a voluntary context switch.
+        const double wakeups =
+            after.at("voluntary_ctxt_switches") - before[k].at("voluntary_ctxt_switches");
+        f["idle wake-ups per second"].push_back(wakeups / elapsed);
+        if (!i.program->marquee) continue;
         std::vector<double> steps;
-        for (const Burst &b : bursts(pty.chunks(), idle_from)) steps.push_back(double(b.bytes));
+        for (const Burst &b : bursts(i.pty->chunks(), idle_from[k]))
+            steps.push_back(double(b.bytes));
         std::sort(steps.begin(), steps.end());
         f["marquee steps per second"].push_back(static_cast<double>(steps.size()) / elapsed);
         if (!steps.empty()) {
@@ -225,13 +265,11 @@ void measure_idle(Pty &pty, const Program &program, double idle_seconds, Figures
     }
 }
 
-void measure(const Program &program, const std::string &dir, double idle_seconds, Figures &f) {
+// Measures program; beside it, when given, a program that only idles (the
+// floor), whose idle window is the same as program's.
+void measure(const Program &program, const std::string &dir, double idle_seconds, Figures &f,
+             const Program *beside = nullptr, Figures *beside_figures = nullptr) {
     Pty pty(program.argv, dir);
-    if (program.idle_only) {
-        pty.pump_until(now_us() + 200'000);
-        measure_idle(pty, program, idle_seconds, f);
-        return;
-    }
     // Start-up: the first frame is the first burst of output.
     pty.pump_until_quiet(200'000, 3'000'000);
     // Programs that set the terminal up before they draw pause between the
@@ -244,7 +282,15 @@ void measure(const Program &program, const std::string &dir, double idle_seconds
     f["start-up to first full frame (ms)"].push_back((first[0].end_us - pty.started_us()) / 1000.0);
     f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));
 
-    measure_idle(pty, program, idle_seconds, f);
+    std::vector<Idler> idlers = {{&pty, &program, &f}};
+    std::unique_ptr<Pty> floor;
+    if (beside) {
+        floor = std::make_unique<Pty>(beside->argv, dir);
+        pump_all({&pty, floor.get()}, now_us() + 200'000);
+        idlers.push_back({floor.get(), beside, beside_figures});
+    }
+    measure_idle(idlers, idle_seconds);
+    floor.reset();
 
     // The main menu: Down and Up in turn, spaced so that each answer stands
     // alone, so that the bar moves every time.
@@ -324,7 +370,7 @@ int main(int argc, char **argv) {
                                             "6",          "Historical", "7",      "Tour"};
     std::vector<Program> programs = {
         {"vantorel", {build + "/vantorel"}, "DEMO\r", true},
-        {"floor", {build + "/bench/idle_floor"}, "", true, true},
+        {"floor", {build + "/bench/idle_floor"}, "", true},
     };
     for (const char *peer : {"dialog", "whiptail"}) {
         std::vector<std::string> args = {peer, "--menu", "Main Menu", "16", "40", "7"};
@@ -335,7 +381,9 @@ int main(int argc, char **argv) {
 
     std::vector<Figures> figures(programs.size());
     for (int run = 0; run < runs; ++run) {
-        for (std::size_t p = 0; p < programs.size(); ++p)
+        // The floor idles beside the editor; the others each on their own.
+        measure(programs[0], dir, idle, figures[0], &programs[1], &figures[1]);
+        for (std::size_t p = 2; p < programs.size(); ++p)
             measure(programs[p], dir, idle, figures[p]);
         // The editor's idle CPU over the floor's of the same round.
         const double editor = figures[0][IDLE_CPU].back(), floor = figures[1][IDLE_CPU].back();

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace vantorel;
+
 TEST(CommandLine, ArgumentsChooseWhatTheProgramDoes) {
     struct Case {
         std::vector<std::string> arguments;

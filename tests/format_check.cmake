@@ -1,9 +1,15 @@
 # Fails when a source file is not as clang-format, with the committed
 # .clang-format, would write it; names each such file.
 #   cmake -DSOURCE_DIR=... -DCLANG_FORMAT=... -P format_check.cmake
-file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
-list(FILTER files EXCLUDE REGEX "^build")
+# The source folders only: a walk of the whole tree would go through the
+# build directories too (a wine prefix among them).
+set(files)
+foreach(folder app console vt screen dialogs entry text platform tests bench fuzz tools)
+  file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.cpp
+       ${SOURCE_DIR}/${folder}/*.h)
+  list(APPEND files ${found})
+endforeach()
+list(FILTER files EXCLUDE REGEX "/node_modules/")
 set(unformatted)
 foreach(file ${files})
   execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${file}

@@ -2,6 +2,8 @@
 // build directory (without building it again: -o build) into scratch
 // DESTDIRs: what install puts where PREFIX and DESTDIR say, and that
 // uninstall with the same PREFIX and DESTDIR takes away exactly that.
+#include "support/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +22,7 @@ namespace {
 class InstallTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (auto why = vantorel::test::missing_programs({"make", "cmake"})) GTEST_SKIP() << *why;
         char pattern[] = "/tmp/vantorel-install-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir_ = pattern;

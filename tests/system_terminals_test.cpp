@@ -158,7 +158,7 @@ TEST_F(Tmux, APilotThatWillNotOpenIsNamedWithItsReason) {
     make_pilot(dir_, "Demo.plt");
     make_pilot(dir_, "LOCKED.plt");
     shell("chmod 0444 '" + dir_ + "/LOCKED.plt'; chmod 0777 '" + dir_ + "'; mkdir '" + dir_ +
-          "/ROOM.plt'");
+          "/ROOM.plt'; mkfifo -m 0666 '" + dir_ + "/PIPE.plt'");
     // Root may write any file: the read-only pilot needs another user.
     const bool root = geteuid() == 0;
     if (root && std::system("command -v setpriv >/dev/null 2>&1") == 0)
@@ -172,6 +172,7 @@ TEST_F(Tmux, APilotThatWillNotOpenIsNamedWithItsReason) {
     const Case cases[] = {
         {"N O N E Enter", "NONE.plt: No such file or directory"},
         {"R O O M Enter", "ROOM.plt: Is a directory"},
+        {"P I P E Enter", "PIPE.plt: Not a regular file"},
         {"D E M O Enter", "DEMO.plt: Several files match regardless of case"},
         {"L O C K E D Enter", "LOCKED.plt: Permission denied"},
     };

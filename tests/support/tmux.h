@@ -48,8 +48,10 @@ class Tmux : public ::testing::Test {
         char dir[] = "/tmp/vantorel-tmux-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
+        // Cut short: a socket's path has room for about 100 bytes.
         socket_ = "vantorel-test-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                      .substr(0, 32);
     }
 
     void TearDown() override {
