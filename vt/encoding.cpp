@@ -10,11 +10,12 @@ namespace vantorel {
 namespace {
 
 // The ASCII terminal's glyph of each byte, 32 bytes to a row (20h-7Eh are
-// ASCII already): in the row's string the byte shown, and in the same place
-// of the mask below a 'g' where that byte is of the DEC special graphics set (x vertical line,
-// q horizontal line, l k m j corners, t u w v n tees and cross, a
-// checkerboard, ` diamond, f degree, g plus-minus, y z less and greater or
-// equal, { pi, } pound, ~ centred dot). Elsewhere the nearest ASCII.
+// ASCII already): in the row's string the byte shown, and in the same
+// place of the mask below a 'g' where that byte is of the DEC special
+// graphics set (x vertical line, q horizontal line, l k m j corners,
+// t u w v n tees and cross, a checkerboard, ` diamond, f degree, g
+// plus-minus, y z less and greater or equal, { pi, } pound, ~ centred dot).
+// Elsewhere the nearest ASCII.
 constexpr const char *ascii_rows[8] = {
     " oov`++~#o#o+dd*><|!PS_|^v><L-^v",   // 00-1F
     nullptr,                              // 20-3F: themselves
