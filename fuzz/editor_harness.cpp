@@ -14,11 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace vantorel::fuzzing {
 namespace {
@@ -129,12 +128,16 @@ void enter_scratch() {
     if (scratch.empty()) {
         // In memory where there is a file system for it: every save ends in
         // fsync, which on a disk would make each run wait for it.
-        char in_memory[] = "/dev/shm/vantorel-fuzz-XXXXXX";
-        char on_disk[] = "/tmp/vantorel-fuzz-XXXXXX";
-        const char *made = ::mkdtemp(in_memory);
-        if (!made) made = ::mkdtemp(on_disk);
-        if (!made) fail("no scratch directory");
-        scratch = made;
+        std::error_code none;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", none)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path(none);
+        std::random_device random;
+        for (int tries = 0; scratch.empty() && tries < 100; ++tries) {
+            const auto dir = base / ("vantorel-fuzz-" + std::to_string(random()));
+            if (std::filesystem::create_directory(dir, none)) scratch = dir;
+        }
+        if (scratch.empty()) fail("no scratch directory");
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(scratch, ignored);
@@ -154,13 +157,14 @@ void write_file(const char *name, const Bytes &bytes) {
 
 Bytes read_file(const char *name) {
     // Read before every key, so the plain calls rather than a stream.
+    // Binary, or Windows would turn CR LF into LF and stop at 1Ah.
     Bytes bytes;
-    const int fd = ::open(name, O_RDONLY);
-    if (fd < 0) return bytes;
+    std::FILE *file = std::fopen(name, "rb");
+    if (!file) return bytes;
     std::uint8_t block[4096];
-    for (long got; (got = ::read(fd, block, sizeof block)) > 0;)
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
         bytes.insert(bytes.end(), block, block + got);
-    ::close(fd);
+    std::fclose(file);
     return bytes;
 }
 

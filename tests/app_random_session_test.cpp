@@ -9,6 +9,7 @@
 #include "support/editor_test.h"
 
 #include <cstdlib>
+#include <random>
 
 namespace vantorel::test {
 namespace {
@@ -26,11 +27,14 @@ class RandomSessions : public EditorTest {
         EditorTest::SetUp();
         // Files in memory where there is a file system for it: every save
         // ends in fsync, and a thousand sessions should not wait for a disk.
-        char pattern[] = "/dev/shm/vantorel-random-XXXXXX";
-        if (std::filesystem::is_directory("/dev/shm") && ::mkdtemp(pattern)) {
-            memory_dir_ = pattern;
-            std::filesystem::current_path(memory_dir_);
+        std::error_code none;
+        std::random_device random;
+        for (int tries = 0; memory_dir_.empty() && tries < 100; ++tries) {
+            const std::filesystem::path dir =
+                "/dev/shm/vantorel-random-" + std::to_string(random());
+            if (std::filesystem::create_directory(dir, none)) memory_dir_ = dir;
         }
+        if (!memory_dir_.empty()) std::filesystem::current_path(memory_dir_);
     }
     void TearDown() override {
         if (!memory_dir_.empty()) {

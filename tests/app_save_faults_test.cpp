@@ -200,14 +200,20 @@ TEST_F(SaveFaults, FileThatCannotBeOpenedOrReadIsNoPilot) {
                 const char *file = call == find_call ? "demo.plt" : "DEMO.plt";
                 const PilotRecord record = patterned_record();
                 write_pilot(file, record);
+                // A folder that ignores case (Windows) opens demo.plt by the
+                // name DEMO.plt and never needs the scan.
+                if (call == find_call && std::filesystem::exists("DEMO.plt")) continue;
                 faults[call] = Fault{error, times};
                 open_pilot("DEMO");
-                at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
+                // The reason is the failed call's; past a failed scan, the
+                // open's before it.
+                const char *reason = call == find_call ? "" : error;
+                at([reason] { expect_not_found("DEMO.plt", reason); });
                 keys({KEY_ENTER});
                 // Enter again in the name field, which still holds DEMO.
                 keys({KEY_ENTER});
                 if (times < 0) {
-                    at([] { EXPECT_EQ(box_line(10), "      Pilot Not Found      "); });
+                    at([reason] { expect_not_found("DEMO.plt", reason); });
                     keys({KEY_ENTER});
                 } else {
                     keys({'S', 'K'});
@@ -304,6 +310,29 @@ TEST_F(SaveFaults, FileChangedInPlaceIsOverwrittenWhenAskedAgain) {
     EXPECT_EQ(read_file("DEMO.plt"), expected);
 }
 
+// Whether the system lets change be made to a pilot the platform holds
+// open: after it, the name must lead to another file or to none. Windows
+// will not put another file in the place of an open one, and wine keeps
+// the name of a deleted one until it is closed.
+bool system_allows(void (*change)()) {
+    write_pilot("DEMO.plt", patterned_record());
+    bool missing = false;
+    const FileHandle file = real.open_update("DEMO.plt", &missing);
+    FileStamp held{}, named{};
+    real.stamp_of_file(file, &held);
+    bool made = true;
+    try {
+        change();
+    } catch (const std::filesystem::filesystem_error &) {
+        made = false;
+    }
+    made = made && (!real.stamp_of_path("DEMO.plt", &named) || !named.same_file(held));
+    real.close(file);
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(entry.path());
+    return made;
+}
+
 TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
     // kept: a file that must still hold what it held just after the change
     // (the pilot file itself, moved elsewhere, among them).
@@ -340,6 +369,7 @@ TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
         reset();
         for (const auto &entry : std::filesystem::directory_iterator("."))
             std::filesystem::remove_all(entry.path());
+        if (!system_allows(c.change)) continue;
         write_pilot("DEMO.plt", patterned_record());
         open_pilot("DEMO");
         keys({'S', 'K'});

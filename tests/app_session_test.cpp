@@ -85,7 +85,12 @@ TEST_F(Session, PilotFileIsFoundRegardlessOfCase) {
     run_editor();
     pilot_status.set(record, 1);
     EXPECT_EQ(read_file("demo.PLT"), bytes_of(record));
-    EXPECT_FALSE(std::filesystem::exists("DEMO.plt"));
+    // No file was made under the typed name (a folder that ignores case
+    // would take DEMO.plt for demo.PLT, so the names are listed).
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"demo.PLT"});
 }
 
 TEST_F(Session, UpAndDownInTheNameFieldOpenNothing) {

@@ -1,0 +1,86 @@
+# The Windows edition, cross-built with mingw-w64 and tested under wine.
+#
+#   make windows        build-windows/vantorel.exe
+#   make dist-windows   build-windows/vantorel-VERSION-windows-x64.zip: the
+#                       .exe, the players' README and the manual as text
+#   make test-windows   the portable suites and the Windows suite under wine
+#                       (through ctest), then the .exe itself under wine in
+#                       tmux (tests/host_windows_*.cpp, built natively)
+#
+# make windows installs the windows group of tools/deps.sh where something
+# is missing. make test runs test-windows, which says so on one line and
+# stops where the group is not installed, and fails for it under CI.
+
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
+WINDOWS_TOOLS  = x86_64-w64-mingw32-g++-posix wineboot wineserver
+# Debian's wine wrapper warns about the missing 32-bit wine on every start;
+# its 64-bit loader does not.
+WINE = $(shell command -v wine64 2>/dev/null || ls /usr/lib/wine/wine64 2>/dev/null || \
+               command -v wine 2>/dev/null)
+WINE_ENV = WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all
+
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" \
+	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DVANTOREL_TOOLS=OFF -DVANTOREL_WERROR=$(WERROR)
+
+.PHONY: windows windows-exe dist-windows test-windows
+
+windows:
+	@$(DEPS) install windows
+	@$(MAKE) --no-print-directory windows-exe
+
+# The .exe alone needs no test suite configured.
+windows-exe:
+	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=OFF >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantorel
+
+# The zip holds one folder named like itself. Its texts have CR LF line
+# ends, for Notepad; the .exe loses its symbols, which only a debugger
+# reads.
+dist-windows: windows
+	@set -e; \
+	version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt); \
+	name=vantorel-$$version-windows-x64; stage=$(WINDOWS_BUILD)/dist/$$name; \
+	rm -rf $(WINDOWS_BUILD)/dist && mkdir -p $$stage; \
+	x86_64-w64-mingw32-strip -o $$stage/vantorel.exe $(WINDOWS_BUILD)/vantorel.exe; \
+	sed 's/$$/\r/' platform/windows/README.txt > $$stage/README.txt; \
+	groff -t -man -Tascii -P-c vantorel.1 2>/dev/null | col -bx | sed 's/$$/\r/' > $$stage/vantorel.txt; \
+	(cd $(WINDOWS_BUILD)/dist && cmake -E tar cf ../$$name.zip --format=zip $$name); \
+	echo "$(WINDOWS_BUILD)/$$name.zip"
+
+# The wine prefix is made once and kept (about 700 MB). The wine server and
+# wine's services start before any test with every standard stream on
+# /dev/null: started by a test, they would hold ctest's pipes open and
+# ctest would wait for them. They are stopped at the end, however it ends.
+# A test that fails is run once more: once in some 5,000 starts here, wine
+# ended a test program at once, before its main() had written anything.
+test-windows:
+	@missing=""; for tool in $(WINDOWS_TOOLS) $(if $(WINE),,wine); do \
+		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
+	if [ -n "$$missing" ]; then \
+		echo "test-windows: not run, missing:$$missing (tools/deps.sh install windows)"; \
+		if [ -n "$$CI" ]; then echo "test-windows: CI installs them: a failure" >&2; exit 1; fi; \
+		exit 0; fi; \
+	$(MAKE) --no-print-directory test-windows-run
+
+.PHONY: test-windows-run
+test-windows-run:
+	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=ON >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target host_windows_tests vantorel make_pilot
+	@set -e; export $(WINE_ENV); \
+	if [ ! -f "$(WINDOWS_PREFIX)/system.reg" ]; then \
+		echo "test-windows: making the wine prefix $(WINDOWS_PREFIX)"; \
+		wineboot -i </dev/null >/dev/null 2>&1; fi; \
+	trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT; \
+	wineserver -p </dev/null >/dev/null 2>&1 || true; \
+	"$(WINE)" cmd /c exit </dev/null >/dev/null 2>&1; \
+	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
+		-j $(JOBS)); \
+	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" \
+		$(BUILD)/tests/host_windows_tests
+
+PLATFORM_TESTS += test-windows
+PLATFORM_BUILDS += $(WINDOWS_BUILD) build-wh

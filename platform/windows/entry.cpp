@@ -1,0 +1,72 @@
+// A program's life on Windows: in the console window it was started from,
+// through the console driver; its arguments from the UTF-16 command line;
+// its standard streams in UTF-8.
+#include "platform/platform.h"
+#include "platform/windows/console_driver.h"
+#include "platform/windows/tables/windows_command_line.h"
+#include "platform/windows/wide_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vantorel {
+namespace {
+
+UINT user_output_code_page = 0;
+
+void give_back_output_code_page() {
+    SetConsoleOutputCP(user_output_code_page);
+}
+
+// What the program prints (--help, --version, its errors) is UTF-8, as on
+// every platform; a console shows the bytes in its output code page, which
+// is UTF-8 until the program ends.
+void speak_utf8() {
+    if (user_output_code_page != 0) return;
+    user_output_code_page = GetConsoleOutputCP();
+    if (user_output_code_page == 0 || !SetConsoleOutputCP(CP_UTF8)) return;
+    std::atexit(give_back_output_code_page);
+}
+
+} // namespace
+
+int run_on_platform(const char *program, const std::function<int(PlatformSession &)> &body) {
+    WinConsoleDriver console;
+    std::string error;
+    if (!console.open(&error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return 2;
+    }
+    con_install_driver(&console);
+    PlatformSession session;
+    int status = 2;
+    try {
+        status = body(session);
+    } catch (const ConsoleGone &) {
+        // The window is closing or the session ending: nothing more is shown
+        // and nothing is saved.
+    } catch (...) {
+        con_install_driver(nullptr);
+        throw;
+    }
+    console.close();
+    con_install_driver(nullptr);
+    return status;
+}
+
+// main's argv is in the ANSI code page, which cannot hold every name; the
+// command line itself is UTF-16.
+std::vector<std::string> platform_arguments(int, char **) {
+    speak_utf8();
+    std::vector<std::string> arguments = split_command_line(utf8_from_wide(GetCommandLineW()));
+    arguments.erase(arguments.begin());
+    return arguments;
+}
+
+bool platform_change_directory(const std::string &path, std::string *error) {
+    if (SetCurrentDirectoryW(wide_from_utf8(path).c_str())) return true;
+    *error = utf8_from_wide(system_message(GetLastError()));
+    return false;
+}
+
+} // namespace vantorel

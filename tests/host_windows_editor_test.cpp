@@ -1,0 +1,240 @@
+// The Windows edition's vantorel.exe run under wine in a tmux pane, as a
+// player runs it in a console window: wine's console draws the program's
+// screen buffer into the pane and turns the keys tmux sends into console
+// key records. The main screen and its colours, the keys of the field
+// editor, and a pilot edited and saved byte for byte as the Linux build
+// saves it. Built natively and run by the Windows edition's make target
+// once the .exe is built (mk/windows.mk), with the wine prefix and server
+// it made.
+//
+// What wine's console in a terminal cannot show is tested in the Windows
+// suite on a console of its own (tests/windows_console_test.cpp): resizes
+// (wine sends no size events from a terminal), the cursor's shape (wine
+// shows none), the window's close (wine ends the process on SIGHUP without
+// the control handler), and the user's screen coming back (wine keeps no
+// copy of what the pane showed before).
+#include "support/tmux.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace vantorel::test {
+namespace {
+
+std::string from_env(const char *name, const std::string &otherwise) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : otherwise;
+}
+
+const std::string windows_build =
+    from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
+
+std::string wine_program() {
+    struct stat info {};
+    const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
+    return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
+}
+
+class WineTmux : public Tmux {
+  protected:
+    void SetUp() override {
+        Tmux::SetUp();
+        if (IsSkipped()) return;
+        wine_ = wine_program();
+        if (auto why = missing_programs({wine_.c_str()})) GTEST_SKIP() << *why;
+        prefix_ = from_env("WINEPREFIX", windows_build + "/wine");
+    }
+
+    // Starts vantorel.exe in the pane, as start() starts a Linux program.
+    // Standard input stays the pane's: wine's console reads the keys there.
+    void start_exe(const std::string &env = "") {
+        const std::string script = dir_ + "/run.sh";
+        std::ofstream(script) << "cd '" << dir_ << "'\n"
+                              << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR "
+                              << "WINEPREFIX='" << prefix_ << "' WINEDEBUG=-all LANG=C.UTF-8 "
+                              << env << " '" << wine_ << "' '" << windows_build
+                              << "/vantorel.exe'\n"
+                              << "echo $? > status\n"
+                              << "echo ENDED\n"
+                              << "exec sleep 600\n";
+        tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + script + "'");
+    }
+
+    // The name window is up and the pane's tty is in raw mode. Wine's
+    // console switches the tty only about when the first frame shows, and
+    // keys sent before that are echoed and cooked by the tty (Enter
+    // becomes Ctrl+Enter).
+    bool ready() {
+        if (!wait_for("Pilot Name:")) return false;
+        std::string tty = pane("#{pane_tty}");
+        if (!tty.empty()) tty.pop_back();
+        return wait_for("-icanon", [&] { return shell("stty -a -F '" + tty + "' 2>/dev/null"); });
+    }
+
+    // Raw bytes into the pane: wine takes unmodified Home and End only in
+    // their CSI H and CSI F forms, which tmux does not send for them.
+    void raw(const char *hex) { tmux(std::string("send-keys -t 0 -H ") + hex); }
+
+    void expect_ended(const char *status) {
+        ASSERT_TRUE(wait_for("ENDED")) << screen();
+        EXPECT_EQ(read_file(dir_ + "/status"), std::string(status) + "\n");
+    }
+
+    // Row y (from 1) of the pane, as text or with its colours.
+    static std::string row_of(const std::string &pane_rows, int y) {
+        std::istringstream rows(pane_rows);
+        std::string line;
+        for (int i = 0; i < y && std::getline(rows, line);) ++i;
+        return line;
+    }
+    std::string row(int y) { return row_of(colours(), y); }
+
+    // The credit line moves while the program waits for a key: the top
+    // rows change within five seconds.
+    bool top_rows_change() {
+        const auto top = [this] {
+            const std::string now = screen();
+            return row_of(now, 3) + row_of(now, 4) + row_of(now, 5);
+        };
+        const std::string before = top();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (top() != before) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    std::string wine_;
+    std::string prefix_;
+};
+
+// Wine sends attribute 07 (light grey on black) as the terminal's default
+// colours, not as 37 on 40, so the desktop's grey shows in the pane's own.
+TEST_F(WineTmux, TheMainScreenShowsThePcColoursOrTheMonochromeLook) {
+    struct Case {
+        const char *env;
+        const char *title_bar;   // black on cyan; in mono 70h, black on grey
+        const char *name_window; // white on blue; in mono 0Fh, bright
+        const char *credit_box;  // magenta on grey; in mono 0Fh
+    };
+    const Case cases[] = {
+        {"", "\x1b[30m\x1b[46m", "\x1b[97m\x1b[44m╔", "\x1b[35m\x1b[47m╔"},
+        {"NO_COLOR=1", "\x1b[30m\x1b[47m", "\x1b[97m╔═══", "\x1b[97m╔═══════════ Shameless"},
+    };
+    const std::string socket = socket_;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(*c.env ? c.env : "colour");
+        socket_ = socket + "-" + std::to_string(&c - cases);
+        start_exe(c.env);
+        ASSERT_TRUE(ready()) << screen();
+        ASSERT_TRUE(wait_for("Shameless Plug")) << screen();
+        EXPECT_TRUE(row(1).starts_with(c.title_bar)) << row(1).substr(0, 40);
+        EXPECT_NE(row(3).find(c.name_window), std::string::npos) << row(3);
+        EXPECT_NE(row(3).find(c.credit_box), std::string::npos) << row(3);
+        EXPECT_NE(screen().find(" <Enter>-Select   <Esc>-Exit"), std::string::npos) << screen();
+        EXPECT_TRUE(top_rows_change()) << "the credit line stands still";
+        keys("Escape");
+        expect_ended("1");
+        tmux("kill-server");
+    }
+}
+
+// The name field through wine's console gives what it gives on the Linux
+// build for the same keys: overtyping, Home and End, Left and Right, Del
+// and Backspace, and the cursor after them.
+TEST_F(WineTmux, TheFieldEditorsKeysDoWhatTheyDoOnLinux) {
+    const auto field_after_keys = [this](bool windows) {
+        if (windows)
+            start_exe();
+        else
+            start("vantorel");
+        EXPECT_TRUE(windows ? ready() : wait_for("Pilot Name:")) << screen();
+        keys("a b c");
+        EXPECT_TRUE(wait_for("Pilot Name: ABC ")) << screen();
+        raw("1b 5b 48"); // Home
+        keys("x");
+        raw("1b 5b 46"); // End
+        keys("y Left BSpace Left DC");
+        raw("1b 5b 48");
+        keys("Right z");
+        EXPECT_TRUE(wait_for("Pilot Name: XZ")) << screen();
+        const std::string field =
+            row_of(screen(), 7) + " at " + pane("#{cursor_x},#{cursor_y},#{cursor_flag}");
+        keys("Escape");
+        expect_ended("1");
+        tmux("kill-server");
+        return field;
+    };
+    const std::string socket = socket_;
+    socket_ = socket + "-linux";
+    const std::string on_linux = field_after_keys(false);
+    socket_ = socket + "-windows";
+    EXPECT_EQ(field_after_keys(true), on_linux);
+}
+
+// The same keys on the Linux build and on the .exe change the sample pilot
+// alike, byte for byte.
+TEST_F(WineTmux, ThePilotIsSavedAsTheLinuxBuildSavesIt) {
+    ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str()), 0);
+    const std::string sample = read_file(dir_ + "/DEMO.plt");
+    ASSERT_EQ(sample.size(), 1706u);
+    // Proving Grounds: the X-Wing's level becomes 8, Ctrl+End and Enter on
+    // the last field confirm the form; then the status becomes Killed.
+    const auto edit = [this](bool windows) {
+        if (windows)
+            start_exe();
+        else
+            start("vantorel");
+        ASSERT_TRUE(windows ? ready() : wait_for("Pilot Name:")) << screen();
+        keys("d e m o Enter");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("p");
+        ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
+        keys("8 Enter C-End Enter");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("s k");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("Escape");
+        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+        keys("y");
+        ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+        keys("Escape");
+        expect_ended("1");
+    };
+    const std::string socket = socket_;
+    socket_ = socket + "-linux";
+    edit(false);
+    const std::string linux_saved = read_file(dir_ + "/DEMO.plt");
+    tmux("kill-server");
+    std::ofstream(dir_ + "/DEMO.plt", std::ios::binary | std::ios::trunc) << sample;
+    socket_ = socket + "-windows";
+    edit(true);
+    const std::string windows_saved = read_file(dir_ + "/DEMO.plt");
+    EXPECT_EQ(windows_saved.size(), 1706u);
+    EXPECT_NE(windows_saved, sample);
+    EXPECT_EQ(windows_saved, linux_saved);
+}
+
+// A folder that tells case apart, which wine itself cannot make: the
+// Windows suite's case test, run here on it.
+TEST_F(WineTmux, InAFolderThatTellsCaseApartTwoSuchNamesAreSeveral) {
+    const std::string folder = dir_ + "/case";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    for (const char *name : {"DEMO.PLT", "demo.plt", "Other.plt"})
+        std::ofstream(folder + "/" + name) << "pilot";
+    const std::string out =
+        shell("cd '" + dir_ + "' && VANTOREL_CASE_FOLDER='Z:" + folder + "' WINEPREFIX='" +
+              prefix_ + "' WINEDEBUG=-all '" + wine_ + "' '" + windows_build +
+              "/tests/windows_tests.exe' --gtest_also_run_disabled_tests "
+              "--gtest_filter='WindowsPilotFilesCaseSensitive.*' "
+              "</dev/null 2>&1; echo status $?");
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with("status 0\n")) << out;
+}
+
+} // namespace
+} // namespace vantorel::test

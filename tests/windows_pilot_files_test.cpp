@@ -1,0 +1,186 @@
+// The Windows pilot file calls on real files: which file a name leads to,
+// files that are no pilot (devices, directories, names of another folder),
+// the system's reasons, the record written in place, and names beyond
+// ASCII in code page 437.
+#include "platform/platform.h"
+#include "platform/windows/wide_text.h"
+#include "support/editor_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <windows.h>
+
+namespace vantorel::test {
+namespace {
+
+const PilotFileCalls &calls = platform_pilot_file_calls;
+
+class WindowsPilotFiles : public EditorTest {
+  protected:
+    static FileHandle open(const char *name) {
+        bool missing = true;
+        const FileHandle file = calls.open_update(name, &missing);
+        EXPECT_FALSE(missing) << name;
+        return file;
+    }
+
+    static FileStamp stamp(const char *name) {
+        FileStamp stamp{};
+        EXPECT_TRUE(calls.stamp_of_path(name, &stamp)) << name << ": " << calls.last_error();
+        return stamp;
+    }
+
+    static std::string reason(unsigned long code) {
+        std::string text;
+        cp437_from_wide(system_message(code), &text);
+        return text;
+    }
+};
+
+TEST_F(WindowsPilotFiles, NamesOfOneFileInAnyCaseAreThatFile) {
+    write_pilot("Demo.plt", patterned_record());
+    const FileHandle file = open("DEMO.PLT");
+    ASSERT_NE(file, NO_FILE) << calls.last_error();
+    FileStamp opened{};
+    ASSERT_TRUE(calls.stamp_of_file(file, &opened));
+    EXPECT_TRUE(opened.same_file(stamp("demo.plt")));
+    EXPECT_TRUE(opened.same_version(stamp("Demo.plt")));
+    std::uint8_t bytes[PILOT_RECORD_SIZE];
+    EXPECT_EQ(calls.read_start(file, bytes, sizeof bytes), long{PILOT_RECORD_SIZE});
+    EXPECT_EQ(Bytes(bytes, bytes + sizeof bytes), bytes_of(patterned_record()));
+    EXPECT_TRUE(calls.close(file));
+}
+
+// Another file put in the place of the pilot is another file, though it has
+// the name, the size and (within the clock's tick) the time.
+TEST_F(WindowsPilotFiles, AFileReplacedUnderItsNameIsAnotherFile) {
+    write_pilot("DEMO.plt", patterned_record());
+    const FileStamp before = stamp("DEMO.plt");
+    write_pilot("NEW.plt", patterned_record());
+    ASSERT_TRUE(MoveFileExW(L"NEW.plt", L"DEMO.plt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(stamp("DEMO.plt").same_file(before));
+}
+
+TEST_F(WindowsPilotFiles, WhatIsNoFileIsNoPilot) {
+    std::filesystem::create_directory("DIR.plt");
+    struct Case {
+        const char *name;
+        const char *reason; // nullptr: whatever the system says
+    };
+    const Case cases[] = {
+        {"DIR.plt", "Not a regular file"},
+        {"NUL.plt", "Not a regular file"},
+        {"nul.plt", "Not a regular file"},
+        {"CON.plt", nullptr},
+        {"COM1.plt", nullptr},
+        {"LPT1.plt", nullptr},
+        {"AUX.plt", nullptr},
+        {"C:DEMO.plt", "Not a file name of this folder"},
+        {"DEMO.plt:stream", "Not a file name of this folder"},
+    };
+    write_pilot("DEMO.plt", patterned_record());
+    for (const Case &c : cases) {
+        bool missing = true;
+        const FileHandle file = calls.open_update(c.name, &missing);
+        EXPECT_EQ(file, NO_FILE) << c.name;
+        if (file != NO_FILE) calls.close(file);
+        // A device the machine lacks may also be missing, as it is to
+        // wine; then the scan for other names finds none.
+        if (c.reason) {
+            EXPECT_FALSE(missing) << c.name;
+            EXPECT_STREQ(calls.last_error(), c.reason) << c.name;
+        }
+    }
+}
+
+TEST_F(WindowsPilotFiles, TheSystemsOwnWordsSayWhy) {
+    bool missing = false;
+    EXPECT_EQ(calls.open_update("NONE.plt", &missing), NO_FILE);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(calls.last_error(), reason(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(calls.last_error()[0] == '\0' || std::string(calls.last_error()).ends_with("\n"));
+
+    // A program that holds the pilot open and shares it with nobody.
+    write_pilot("BUSY.plt", patterned_record());
+    const HANDLE held =
+        CreateFileW(L"BUSY.plt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(calls.open_update("BUSY.plt", &missing), NO_FILE);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(calls.last_error(), reason(ERROR_SHARING_VIOLATION));
+    CloseHandle(held);
+}
+
+// A save writes over the start of the file, whatever is beyond the record,
+// and the file stays the one it was.
+TEST_F(WindowsPilotFiles, TheRecordIsWrittenInPlaceAtTheStart) {
+    Bytes longer(PILOT_RECORD_SIZE + 100, 0x5A);
+    write_file("DEMO.plt", longer);
+    const FileStamp before = stamp("DEMO.plt");
+    const FileHandle file = open("DEMO.plt");
+    ASSERT_NE(file, NO_FILE);
+    const PilotRecord record = patterned_record();
+    EXPECT_EQ(calls.write_start(file, record.bytes, PILOT_RECORD_SIZE), long{PILOT_RECORD_SIZE});
+    EXPECT_TRUE(calls.sync(file));
+    // A read from the start after the write: the position is no concern.
+    std::uint8_t first[4] = {};
+    EXPECT_EQ(calls.read_start(file, first, sizeof first), 4);
+    EXPECT_EQ(first[0], record.bytes[0]);
+    EXPECT_TRUE(calls.close(file));
+    Bytes want = bytes_of(record);
+    want.insert(want.end(), 100, 0x5A);
+    EXPECT_EQ(read_file("DEMO.plt"), want);
+    EXPECT_TRUE(stamp("DEMO.plt").same_file(before));
+
+    write_file("SHORT.plt", Bytes(10, 1));
+    const FileHandle short_file = open("SHORT.plt");
+    std::uint8_t bytes[PILOT_RECORD_SIZE];
+    EXPECT_EQ(calls.read_start(short_file, bytes, sizeof bytes), 10);
+    calls.close(short_file);
+}
+
+// A file made under its UTF-16 name, which the helpers of char names
+// cannot give.
+void write_wide(const wchar_t *name) {
+    const HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    WriteFile(file, "pilot", 5, &done, nullptr);
+    CloseHandle(file);
+}
+
+// Names are code page 437, as typed and shown: Ö is 99h, ö 94h. A name the
+// code page cannot show is none of the editor's: Ÿ matches ÿ (98h) but
+// could not be shown or typed back.
+TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreCodePage437) {
+    write_wide(L"PIL\u00d6T.plt");
+    const FileHandle file = open("PIL\x99T.plt");
+    ASSERT_NE(file, NO_FILE) << calls.last_error();
+    calls.close(file);
+
+    char found[64] = {};
+    EXPECT_EQ(calls.find_ignoring_case("pil\x94t.plt", found, sizeof found), NameMatch::one);
+    EXPECT_STREQ(found, "PIL\x99T.plt");
+    write_wide(L"\u0178.plt");
+    EXPECT_EQ(calls.find_ignoring_case("\x98.plt", found, sizeof found), NameMatch::none);
+    EXPECT_EQ(calls.find_ignoring_case("NONE.plt", found, sizeof found), NameMatch::none);
+}
+
+// Two names that differ only by case need a folder that tells case apart,
+// which wine cannot make (its own lookups ignore case): the host test makes
+// one on the Linux side and runs this test there, with the folder in
+// VANTOREL_CASE_FOLDER.
+TEST(WindowsPilotFilesCaseSensitive, DISABLED_TwoNamesDifferingOnlyByCaseAreSeveral) {
+    const char *folder = std::getenv("VANTOREL_CASE_FOLDER");
+    ASSERT_NE(folder, nullptr) << "run by the host test, in a folder it makes";
+    ASSERT_TRUE(SetCurrentDirectoryW(wide_from_utf8(folder).c_str()));
+    char found[64] = {};
+    EXPECT_EQ(calls.find_ignoring_case("DEMO.plt", found, sizeof found), NameMatch::several);
+    EXPECT_EQ(calls.find_ignoring_case("other.PLT", found, sizeof found), NameMatch::one);
+    EXPECT_STREQ(found, "Other.plt");
+}
+
+} // namespace
+} // namespace vantorel::test
