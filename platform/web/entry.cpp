@@ -1,0 +1,48 @@
+// A program's life in a page: the page driver installed, the keys the page
+// takes handed to it, and the page told when the program has ended, so that
+// it can offer to start it again.
+#include "platform/platform.h"
+#include "platform/web/page_driver.h"
+#include "platform/web/tables/dom_keys.h"
+
+#include <emscripten.h>
+
+// Hands the page the keys it takes from the browser, as dom_key_list
+// writes them: the page's key handler must decide at once, and may not
+// call into the program while it sleeps.
+EM_JS(void, page_learn_keys, (const char *list), { Module.page.learnKeys(UTF8ToString(list)); });
+
+// The program has ended with status; its last screen is shown.
+EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
+
+namespace vantorel {
+namespace {
+
+char key_list[DOM_KEY_LIST_SIZE];
+
+} // namespace
+
+int run_on_platform(const char *, const std::function<int(PlatformSession &)> &body) {
+    dom_key_list(key_list, sizeof key_list);
+    page_learn_keys(key_list);
+    PageDriver page;
+    con_install_driver(&page);
+    PlatformSession session;
+    const int status = body(session);
+    page.present();
+    con_install_driver(nullptr);
+    page_ended(status);
+    return status;
+}
+
+// A page has no command line.
+std::vector<std::string> platform_arguments(int, char **) {
+    return {};
+}
+
+bool platform_change_directory(const std::string &, std::string *error) {
+    *error = "a page has no directories to change to";
+    return false;
+}
+
+} // namespace vantorel

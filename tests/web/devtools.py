@@ -1,0 +1,244 @@
+"""Headless Chromium for the page's tests and benchmarks, driven over the
+DevTools protocol: a local HTTP server on 127.0.0.1 serving a build
+directory, a browser with a fresh profile beside it, and tabs in browser
+contexts of their own, with the few calls the tests need (evaluate, keys,
+file input, downloads, screenshots). Runs with /usr/bin/python3 and Debian's
+python3-websocket.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+CHROMIUM = "/usr/bin/chromium"
+FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--remote-debugging-port=0"]
+
+
+class Server:
+    """Serves root on 127.0.0.1 at a free port; every request is kept."""
+
+    def __init__(self, root):
+        self.requests = []
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            extensions_map = {".wasm": "application/wasm", ".js": "text/javascript",
+                              ".html": "text/html", ".css": "text/css", ".ttf": "font/ttf",
+                              "": "application/octet-stream"}
+
+            def log_message(self, *args):
+                server.requests.append(self.path)
+
+            def end_headers(self):
+                self.send_header("Cache-Control", "no-store")
+                super().end_headers()
+
+        handler = functools.partial(Handler, directory=str(root))
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class Browser:
+    """Chromium with a fresh profile; events are kept by session."""
+
+    def __init__(self, extra_flags=()):
+        self.profile = tempfile.mkdtemp(prefix="vantorel-chromium-")
+        flags = FLAGS + list(extra_flags) + ["--user-data-dir=" + self.profile]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = pathlib.Path(self.profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 30
+        while not (port_file.exists() and len(port_file.read_text().split("\n")) >= 2):
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        port, path = port_file.read_text().split("\n")[:2]
+        self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (port, path),
+                                                  timeout=30, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+
+    def send(self, method, params=None, session=None, timeout=30, answered=True):
+        """Sends a command and returns its result; with answered false, at
+        once (its answer is then passed over when it comes)."""
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        self.socket.send(json.dumps(message))
+        if not answered:
+            return None
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = self._receive(deadline)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+
+    def _receive(self, deadline):
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise TimeoutError("no answer from chromium")
+        self.socket.settimeout(left)
+        message = json.loads(self.socket.recv())
+        if "method" in message:
+            self.events.append(message)
+        return message
+
+    def wait_event(self, method, session=None, timeout=10, match=lambda params: True):
+        """The first kept event of method (for session) that match accepts,
+        taken out of the kept ones; waits for it up to timeout seconds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for event in self.events:
+                if event["method"] == method and (session is None or
+                                                  event.get("sessionId") == session):
+                    if match(event["params"]):
+                        self.events.remove(event)
+                        return event["params"]
+            try:
+                self._receive(deadline)
+            except (TimeoutError, websocket.WebSocketTimeoutException):
+                raise TimeoutError("no %s event" % method) from None
+
+    def tab(self, width=1024, height=720):
+        return Tab(self, width, height)
+
+    def close(self):
+        try:
+            self.socket.close()
+        except Exception:
+            pass
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# Keys by the name the page's keydown sees: the code and the Windows key
+# code Chromium wants with them, and the text a key types.
+NAMED_KEYS = {
+    "Enter": ("Enter", 13, "\r"), "Escape": ("Escape", 27, ""), "Backspace": ("Backspace", 8, ""),
+    "Tab": ("Tab", 9, ""), "ArrowUp": ("ArrowUp", 38, ""), "ArrowDown": ("ArrowDown", 40, ""),
+    "ArrowLeft": ("ArrowLeft", 37, ""), "ArrowRight": ("ArrowRight", 39, ""),
+    "Home": ("Home", 36, ""), "End": ("End", 35, ""), "PageUp": ("PageUp", 33, ""),
+    "PageDown": ("PageDown", 34, ""), "Delete": ("Delete", 46, ""), "Insert": ("Insert", 45, ""),
+}
+NAMED_KEYS.update({"F%d" % n: ("F%d" % n, 111 + n, "") for n in range(1, 13)})
+# DevTools' modifier bits.
+MODIFIERS = {"Alt": 1, "Ctrl": 2, "Meta": 4, "Shift": 8}
+
+
+class Tab:
+    """A tab in a browser context of its own (its own storage and
+    downloads)."""
+
+    def __init__(self, browser, width, height):
+        self.browser = browser
+        self.context = browser.send("Target.createBrowserContext")["browserContextId"]
+        target = browser.send("Target.createTarget", {
+            "url": "about:blank", "browserContextId": self.context,
+            "width": width, "height": height})["targetId"]
+        self.target = target
+        self.session = browser.send("Target.attachToTarget",
+                                    {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Page", "Runtime", "Network"):
+            self.send(domain + ".enable")
+        self.send("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.downloads = tempfile.mkdtemp(prefix="vantorel-downloads-")
+        browser.send("Browser.setDownloadBehavior", {
+            "behavior": "allowAndName", "downloadPath": self.downloads, "eventsEnabled": True,
+            "browserContextId": self.context})
+
+    def send(self, method, params=None, timeout=30, answered=True):
+        return self.browser.send(method, params, self.session, timeout, answered)
+
+    def wait_event(self, method, timeout=10, match=lambda params: True):
+        return self.browser.wait_event(method, self.session, timeout, match)
+
+    def open(self, url):
+        self.send("Page.navigate", {"url": url})
+        self.wait_event("Page.loadEventFired", timeout=30)
+
+    def evaluate(self, expression, awaited=False):
+        result = self.send("Runtime.evaluate", {
+            "expression": expression, "returnByValue": True, "awaitPromise": awaited})
+        if "exceptionDetails" in result:
+            raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def wait_for(self, condition, timeout=5):
+        """Waits until the script condition is true; its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(condition)
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(0.02)
+
+    def key(self, name, modifiers=()):
+        """Presses and lets go of one key: a named one, or a character."""
+        bits = sum(MODIFIERS[m] for m in modifiers)
+        if name in NAMED_KEYS:
+            code, vk, text = NAMED_KEYS[name]
+        else:
+            code = "Key" + name.upper() if name.isalpha() and name.isascii() else ""
+            vk, text = ord(name.upper()) if name.isascii() else 0, name
+        down = {"type": "keyDown" if text and not bits & 7 else "rawKeyDown", "key": name,
+                "code": code, "windowsVirtualKeyCode": vk, "modifiers": bits}
+        if text and not bits & 7:
+            down["text"] = text
+        self.send("Input.dispatchKeyEvent", down)
+        self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": name, "code": code,
+                                             "windowsVirtualKeyCode": vk, "modifiers": bits})
+
+    def type(self, text):
+        for c in text:
+            self.key(c)
+
+    def set_files(self, selector, paths):
+        document = self.send("DOM.getDocument")["root"]["nodeId"]
+        node = self.send("DOM.querySelector", {"nodeId": document, "selector": selector})
+        self.send("DOM.setFileInputFiles", {"files": [str(p) for p in paths],
+                                            "nodeId": node["nodeId"]})
+
+    def next_download(self, timeout=10):
+        """The bytes and suggested name of the next download to complete."""
+        begun = self.browser.wait_event("Browser.downloadWillBegin", timeout=timeout)
+        self.browser.wait_event("Browser.downloadProgress", timeout=timeout,
+                                match=lambda p: p["guid"] == begun["guid"] and
+                                p["state"] == "completed")
+        path = pathlib.Path(self.downloads, begun["guid"])
+        return begun["suggestedFilename"], path.read_bytes()
+
+    def screenshot(self, path):
+        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
+        pathlib.Path(path).write_bytes(base64.b64decode(data))
+
+    def close(self):
+        self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})
+        shutil.rmtree(self.downloads, ignore_errors=True)
