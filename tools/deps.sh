@@ -29,7 +29,7 @@ packages=(
   "test screen screen"
   "windows g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++-posix"
   "windows wine wine"
-  "windows wine64 wine64"
+  "windows wine64 -"
   "windows groff-base groff"
   "web emscripten emcc"
   "web chromium chromium"
