@@ -3,7 +3,9 @@
 as a Markdown table:
 
 - the sizes of vantorel.wasm and vantorel.js, plain and gzipped, and apart
-  from them those of the page's own files and of the font;
+  from them those of the page's own files, of index.html as the browser
+  gets it (its style and scripts inside, vantorel.js among them) and of the
+  font;
 - the first frame after navigation (the first screen the program shows,
   in milliseconds since the navigation began), over fresh loads;
 - key to frame: from a keydown to the moment the page's handler returns
@@ -27,10 +29,14 @@ import time
 # The helpers beside this file are imported without leaving compiled copies
 # in the tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "web"))
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "web"))
 import devtools  # noqa: E402
 
-PAGE = ["index.html", "page.css", "files.js", "screen.js", "page.js", "sample.js"]
+# The page's own files: its sources, and the sample pilot's script, which
+# the build writes.
+PAGE_SOURCES = ROOT / "platform" / "web" / "page"
+PAGE = ["index.html", "page.css", "loading.js", "files.js", "screen.js", "page.js"]
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # Timestamps of each keydown: at its start (a capturing listener, which
@@ -61,15 +67,18 @@ def kb(size):
 
 
 def sizes(build, single):
-    def both(names):
-        data = [pathlib.Path(build, n).read_bytes() for n in names]
+    def both(paths):
+        data = [pathlib.Path(build, p).read_bytes() for p in paths]
         plain = sum(len(d) for d in data)
         packed = sum(len(gzip.compress(d, 9)) for d in data)
         return plain, packed
 
+    own = [PAGE_SOURCES / n for n in PAGE] + ["sample.js"]
     rows = [("vantorel.wasm", both(["vantorel.wasm"])), ("vantorel.js", both(["vantorel.js"])),
             ("vantorel.wasm + vantorel.js", both(["vantorel.wasm", "vantorel.js"])),
-            ("the page (%s)" % ", ".join(PAGE), both(PAGE)),
+            ("the page's own files (%s, sample.js)" % ", ".join(PAGE), both(own)),
+            ("index.html as served: its style and scripts, vantorel.js among them",
+             both(["index.html"])),
             ("the font (DejaVuSansMono.ttf)", both(["DejaVuSansMono.ttf"]))]
     single = pathlib.Path(single, "vantorel.html")
     if single.exists():

@@ -8,9 +8,10 @@
 #include <emscripten.h>
 
 // Hands the page the keys it takes from the browser, as dom_key_list
-// writes them: the page's key handler must decide at once, and may not
-// call into the program while it sleeps.
-EM_JS(void, page_learn_keys, (const char *list), { Module.page.learnKeys(UTF8ToString(list)); });
+// writes them (length bytes of UTF-8): the page's key handler must decide at
+// once, and may not call into the program while it sleeps.
+EM_JS(void, page_learn_keys, (const char *list, std::size_t length),
+      { Module.page.learnKeys(new TextDecoder().decode(HEAPU8.subarray(list, list + length))); });
 
 // The program has ended with status; its last screen is shown.
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
@@ -23,8 +24,7 @@ char key_list[DOM_KEY_LIST_SIZE];
 } // namespace
 
 int run_on_platform(const char *, const std::function<int(PlatformSession &)> &body) {
-    dom_key_list(key_list, sizeof key_list);
-    page_learn_keys(key_list);
+    page_learn_keys(key_list, dom_key_list(key_list, sizeof key_list));
     PageDriver page;
     con_install_driver(&page);
     PlatformSession session;

@@ -27,9 +27,9 @@ WEB_BUILD = pathlib.Path(os.environ.get("VANTOREL_WEB_BUILD", "build-web")).reso
 SINGLE_BUILD = pathlib.Path(os.environ.get("VANTOREL_WEB_SINGLE", "build-web-single")).resolve()
 NATIVE_BUILD = pathlib.Path(os.environ.get("VANTOREL_NATIVE_BUILD", "build")).resolve()
 
-# The files the page is made of: all it may ever load.
-PAGE_FILES = {"index.html", "page.css", "files.js", "screen.js", "sample.js", "page.js",
-              "vantorel.js", "vantorel.wasm", "DejaVuSansMono.ttf"}
+# The files the page is made of, all it ever loads: its style and scripts
+# are inside index.html.
+PAGE_FILES = {"index.html", "vantorel.wasm", "DejaVuSansMono.ttf"}
 
 # The colour and background of the cell at column x, row y, and its
 # character, as the page shows them.
@@ -89,10 +89,17 @@ class Page(unittest.TestCase):
         self.open_page()
 
     def tearDown(self):
+        # No script failed and the page's content policy refused nothing.
+        errors = [e["params"] for e in self.browser.events
+                  if e.get("sessionId") == self.tab.session
+                  and (e["method"] == "Runtime.exceptionThrown"
+                       or (e["method"] == "Log.entryAdded"
+                           and e["params"]["entry"]["level"] == "error"))]
         self.tab.close()
         for terminal in self.terminals:
             terminal.close()
         subprocess.run(["rm", "-rf", self.scratch])
+        self.assertEqual(errors, [])
 
     def open_page(self, url=None):
         self.tab.open(url or self.server.url + "index.html")
@@ -195,14 +202,17 @@ class Page(unittest.TestCase):
         self.assertEqual(name, "DEMO.plt")
         self.assertEqual(saved, terminal.file("DEMO.plt"))
         self.assertNotEqual(saved, demo)
-        # Nothing but the page's own files was ever asked for.
+        # Nothing but the page's own files was ever asked for, and each of
+        # them was.
         asked = {e["params"]["request"]["url"] for e in self.browser.events
                  if e["method"] == "Network.requestWillBeSent"
                  and e.get("sessionId") == self.tab.session}
+        files = set()
         for url in asked:
             if not url.startswith(("blob:", "data:")):
                 self.assertTrue(url.startswith(self.server.url), url)
-                self.assertIn(url[len(self.server.url):], PAGE_FILES)
+                files.add(url[len(self.server.url):])
+        self.assertEqual(files, PAGE_FILES)
 
     def test_the_screen_reads_back_as_the_terminal_shows_it_in_the_pc_colours(self):
         self.same_screen(self.terminal({}))

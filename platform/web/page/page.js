@@ -13,7 +13,8 @@ const KEYS_WAITING = 64;
 const page = {
   screen: new Screen(document.getElementById("screen")),
   files: new Files(),
-  keys: new Map(), // "<mods hex digit><key>" -> ASCII code + 256 * scan code
+  keyList: "", // the program's list of the keys it takes (dom_key_list)
+  keys: null, // from it, "<mods hex digit><key>" -> ASCII code + 256 * scan code
   queue: [],
   waiting: null, // the program's sleep: {wakeUp, keysEndIt, timer}
   running: false,
@@ -21,13 +22,11 @@ const page = {
   // Counts for whoever measures the page.
   stats: { started: 0, firstFrame: 0, frames: 0, wakes: 0 },
 
-  // The program's calls (Module.page.*).
+  // The program's calls (Module.page.*). The list of keys is read into its
+  // map at the first key that comes, not while the program starts.
   learnKeys(list) {
-    this.keys.clear();
-    for (const line of list.split("\n")) {
-      const tab = line.lastIndexOf("\t");
-      if (tab > 0) this.keys.set(line.slice(0, tab), Number(line.slice(tab + 1)));
-    }
+    this.keyList = list;
+    this.keys = null;
   },
   takeKey() {
     return this.queue.length ? this.queue.shift() : -1;
@@ -78,9 +77,22 @@ const page = {
     this.stats.started = performance.now();
     this.queue.length = 0;
     this.running = true;
-    createVantorel({ page: this, onAbort: (what) => this.failed(what) });
+    const failed = (what) => this.failed(what);
+    try {
+      createVantorel({
+        page: this,
+        onAbort: failed,
+        instantiateWasm: (imports, receive) => program.instantiate(imports, receive, failed),
+      });
+    } catch (error) {
+      // The program runs at once when its module is compiled already; an
+      // abort in its first steps then comes here, told by onAbort.
+      if (this.running) this.failed(error);
+    }
     document.getElementById("ended").hidden = true;
-    this.screen.element.focus();
+    // Focusing asks for the page's layout: it waits for the next frame's,
+    // which keeps it out of the way of the program's first screen.
+    requestAnimationFrame(() => this.screen.element.focus());
   },
   failed(what) {
     this.running = false;
@@ -96,7 +108,7 @@ const page = {
       return;
     const mods = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0);
-    const code = this.keys.get(mods.toString(16) + event.key);
+    const code = this.keyCode(mods.toString(16) + event.key);
     if (code === undefined || !this.running) return;
     event.preventDefault();
     if (this.queue.length >= KEYS_WAITING) return this.tone(800, 20);
@@ -104,15 +116,21 @@ const page = {
     if (this.waiting && this.waiting.keysEndIt) this.wake();
   },
 
+  keyCode(name) {
+    if (!this.keys) {
+      this.keys = new Map();
+      for (const line of this.keyList.split("\n")) {
+        const tab = line.lastIndexOf("\t");
+        if (tab > 0) this.keys.set(line.slice(0, tab), Number(line.slice(tab + 1)));
+      }
+    }
+    return this.keys.get(name);
+  },
+
   showFiles() {
     document.getElementById("status").textContent = this.files.describe();
   },
 };
-
-// Bytes of a base64 text.
-function fromBase64(text) {
-  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-}
 
 function fitScreen() {
   page.screen.fit(document.getElementById("screen-box"));
@@ -169,12 +187,15 @@ function wirePage() {
   page.screen.element.addEventListener("mousedown", back);
 }
 
-// The program first, so that it compiles while the page is laid out.
+// The program first. Nothing here asks for the page's layout, so that the
+// program's first screen is in the page before the page is first laid out
+// where it can be; the resize observer then fits the screen to its box
+// before the first paint, and the font's measures are taken when the page
+// is next laid out for a paint once the font is in.
 page.start();
 wirePage();
-fitScreen();
 page.showFiles();
-document.fonts.load("16px VantorelMono").then(() => {
+fontLoaded.then(() => requestAnimationFrame(() => {
   page.screen.measureFont();
   fitScreen();
-});
+}));

@@ -16,13 +16,15 @@ const ATTRIBUTE_CLASSES = Array.from({ length: 256 }, (_, a) =>
 let glyphWidth = 0.602;
 let glyphHeight = 1.164;
 
+// The rows start empty (each is a row high all the same): the page's first
+// layout, which may come before the program's first screen, then has no text
+// of the screen to set in a font that may still be loading.
 function Screen(element) {
   this.element = element;
   this.rows = [];
   for (let y = 0; y < ROWS; y++) {
     const row = document.createElement("div");
     row.className = "row";
-    row.textContent = " ".repeat(COLUMNS);
     element.appendChild(row);
     this.rows.push(row);
   }
