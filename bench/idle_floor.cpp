@@ -6,6 +6,7 @@
 //
 //   idle_floor        runs until killed
 #include "console/pc_clock.h"
+#include "platform/posix/clock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -13,21 +14,7 @@
 
 namespace {
 
-std::int64_t monotonic_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
-
-std::int64_t time_of_day_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    const time_t seconds = ts.tv_sec;
-    tm local{};
-    localtime_r(&seconds, &local);
-    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1'000'000LL +
-           ts.tv_nsec / 1000;
-}
+using vantorel::monotonic_us;
 
 void sleep_until(std::int64_t at_us) {
     for (std::int64_t now = monotonic_us(); now < at_us; now = monotonic_us()) {
@@ -41,7 +28,7 @@ void sleep_until(std::int64_t at_us) {
 } // namespace
 
 int main() {
-    const vantorel::PcClock clock(monotonic_us(), time_of_day_us());
+    const vantorel::PcClock clock = vantorel::pc_clock_now();
     constexpr char step[] = "\x1b[4;39HCreated by : Quillm"; // 26 bytes
     static_assert(sizeof step - 1 == 26);
     int last = 0;

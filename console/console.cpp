@@ -184,6 +184,13 @@ bool con_take_idle_span(vantorel::IdleSpan *span) {
     return true;
 }
 
+std::int64_t con_take_wake_time(const vantorel::PcClock &clock, std::int64_t now_us) {
+    constexpr std::int64_t longest_sleep_us = 2'000'000;
+    vantorel::IdleSpan span{};
+    const bool told = con_take_idle_span(&span);
+    return clock.wake_time(now_us, told ? &span : nullptr, longest_sleep_us);
+}
+
 void con_tone(std::uint16_t hz, std::uint16_t ms) {
     driver->tone(hz, ms);
 }

@@ -110,6 +110,13 @@ void con_set_idle_span(vantorel::IdleSpan span);
 // when there was one. Each call forgets it.
 bool con_take_idle_span(vantorel::IdleSpan *span);
 
+// For drivers: when a wait for a key that begins at now_us ends if no key
+// comes: the first tick on clock that the span told since the last wait
+// leaves the idle routine something to do at (the next tick when none was
+// told; the span is taken), and never more than 2 s on, the longest a wait
+// sleeps without looking at the clock.
+std::int64_t con_take_wake_time(const vantorel::PcClock &clock, std::int64_t now_us);
+
 // Sounds a tone of the given frequency for ms milliseconds and holds the
 // caller that long.
 void con_tone(std::uint16_t hz, std::uint16_t ms);

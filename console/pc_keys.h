@@ -67,6 +67,73 @@ inline constexpr std::uint8_t SCAN_KEYPAD_PLUS = 0x4E;
 inline constexpr std::uint8_t SCAN_SLASH = 0x35;  // the '/' key, also the keypad's '/'
 inline constexpr std::uint8_t SCAN_EQUALS = 0x0D; // the '=' key
 
+// The keys that type no character, and Tab: the rows of pc_named_key_scans.
+enum PcNamedKey : std::uint8_t {
+    PC_KEY_UP,
+    PC_KEY_DOWN,
+    PC_KEY_RIGHT,
+    PC_KEY_LEFT,
+    PC_KEY_HOME,
+    PC_KEY_END,
+    PC_KEY_INSERT,
+    PC_KEY_DELETE,
+    PC_KEY_PAGE_UP,
+    PC_KEY_PAGE_DOWN,
+    PC_KEY_TAB,
+    PC_KEY_F1, // F1 to F12 in order
+    PC_KEY_F2,
+    PC_KEY_F3,
+    PC_KEY_F4,
+    PC_KEY_F5,
+    PC_KEY_F6,
+    PC_KEY_F7,
+    PC_KEY_F8,
+    PC_KEY_F9,
+    PC_KEY_F10,
+    PC_KEY_F11,
+    PC_KEY_F12,
+    PC_NAMED_KEYS
+};
+
+// The scan codes the BIOS queues, with ASCII 0, for a named key alone and
+// with Shift, Ctrl or Alt held. Tab alone is the one exception: it queues
+// 09h with its scan code (00h with it is Shift+Tab).
+struct PcKeyScans {
+    std::uint8_t plain, shift, ctrl, alt;
+};
+
+// F1 to F10 (n 0-9): each of the four forms counts up from its F1.
+constexpr PcKeyScans pc_function_key_scans(int n) {
+    const auto at = [n](std::uint8_t first) { return static_cast<std::uint8_t>(first + n); };
+    return PcKeyScans{at(SCAN_F1), at(SCAN_SHIFT_F1), at(SCAN_CTRL_F1), at(SCAN_ALT_F1)};
+}
+
+inline constexpr PcKeyScans pc_named_key_scans[PC_NAMED_KEYS] = {
+    {SCAN_UP, SCAN_UP, SCAN_CTRL_UP, SCAN_ALT_UP},
+    {SCAN_DOWN, SCAN_DOWN, SCAN_CTRL_DOWN, SCAN_ALT_DOWN},
+    {SCAN_RIGHT, SCAN_RIGHT, SCAN_CTRL_RIGHT, SCAN_ALT_RIGHT},
+    {SCAN_LEFT, SCAN_LEFT, SCAN_CTRL_LEFT, SCAN_ALT_LEFT},
+    {SCAN_HOME, SCAN_HOME, SCAN_CTRL_HOME, SCAN_ALT_HOME},
+    {SCAN_END, SCAN_END, SCAN_CTRL_END, SCAN_ALT_END},
+    {SCAN_INSERT, SCAN_INSERT, SCAN_CTRL_INSERT, SCAN_ALT_INSERT},
+    {SCAN_DELETE, SCAN_DELETE, SCAN_CTRL_DELETE, SCAN_ALT_DELETE},
+    {SCAN_PAGE_UP, SCAN_PAGE_UP, SCAN_CTRL_PAGE_UP, SCAN_ALT_PAGE_UP},
+    {SCAN_PAGE_DOWN, SCAN_PAGE_DOWN, SCAN_CTRL_PAGE_DOWN, SCAN_ALT_PAGE_DOWN},
+    {SCAN_TAB, SCAN_TAB, SCAN_CTRL_TAB, SCAN_ALT_TAB},
+    pc_function_key_scans(0),
+    pc_function_key_scans(1),
+    pc_function_key_scans(2),
+    pc_function_key_scans(3),
+    pc_function_key_scans(4),
+    pc_function_key_scans(5),
+    pc_function_key_scans(6),
+    pc_function_key_scans(7),
+    pc_function_key_scans(8),
+    pc_function_key_scans(9),
+    {SCAN_F11, SCAN_SHIFT_F11, SCAN_CTRL_F11, SCAN_ALT_F11},
+    {SCAN_F12, SCAN_SHIFT_F12, SCAN_CTRL_F12, SCAN_ALT_F12},
+};
+
 // The scan code of the key of a US keyboard that types this ASCII code
 // (shifted or with Ctrl where it needs them): 'a' and 'A' and Ctrl+A (01h)
 // all give 1Eh, Enter 1Ch, Esc 01h. Codes no key types (128 and above, as

@@ -19,7 +19,7 @@ constexpr std::int64_t S = 1'000'000;
 
 // The PC clock on virtual time, and a wait that moves the time on instead of
 // sleeping: to the next tick, or, told an idle span, to the tick the
-// terminal driver wakes at. It notes the tick of every marquee write, and
+// drivers wake at. It notes the tick of every marquee write, and
 // after the given time has passed it types Esc.
 class VirtualTime final : public ConsoleDriver {
   public:
@@ -32,15 +32,14 @@ class VirtualTime final : public ConsoleDriver {
 
     void await_input() override {
         note_marquee();
-        IdleSpan span{};
-        const bool told = con_take_idle_span(&span);
+        // Both take the span, so that each wait sees only its own.
+        const std::int64_t wake = con_take_wake_time(clock_, now_);
         if (now_ >= end_) {
             con_key_push(PcKey{27, 1});
             return;
         }
         ++wakes_;
-        now_ = sleep_past_span_ ? clock_.wake_time(now_, told ? &span : nullptr, 2 * S)
-                                : clock_.next_tick(now_);
+        now_ = sleep_past_span_ ? wake : clock_.next_tick(now_);
     }
 
     const std::vector<std::int64_t> &steps() const { return steps_; }

@@ -4,6 +4,8 @@
 // console's memory (/dev/vcsa), where each cell is a code page 437 glyph
 // and a PC attribute, as on the PC. Skipped where there is no virtual
 // console or the test cannot type into one (that needs root).
+#include "support/programs.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,7 +17,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <linux/vt.h>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -26,16 +27,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace vantorel::test {
 namespace {
-
-const std::string binary_dir = VANTOREL_BINARY_DIR;
-
-std::string read_file(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class LinuxConsole : public ::testing::Test {
   protected:
@@ -215,3 +208,4 @@ TEST_F(LinuxConsole, TheConsolesKeysArriveAsPcKeystrokesAndTheConsoleComesBack) 
 }
 
 } // namespace
+} // namespace vantorel::test

@@ -11,77 +11,12 @@ namespace {
 constexpr std::uint8_t ESC = 0x1B;
 constexpr std::uint32_t PARAM_LIMIT = 0x10FFFF; // the largest code point CSI u may carry
 
-// Keys without ASCII codes, by their scan codes with no modifier, Shift,
-// Ctrl and Alt held (xterm's modifier parameter picks the column).
-struct ExtendedKey {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-
-enum Named : std::uint8_t {
-    UP,
-    DOWN,
-    RIGHT,
-    LEFT,
-    HOME,
-    END,
-    INSERT,
-    DEL,
-    PGUP,
-    PGDN,
-    BACKTAB,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    NAMED_COUNT
-};
-
-// F1 to F10 (n 0-9): each of the four forms counts up from its F1.
-constexpr ExtendedKey fkey(int n) {
-    const auto at = [n](std::uint8_t first) { return static_cast<std::uint8_t>(first + n); };
-    return ExtendedKey{at(SCAN_F1), at(SCAN_SHIFT_F1), at(SCAN_CTRL_F1), at(SCAN_ALT_F1)};
-}
-
-constexpr ExtendedKey extended_keys[NAMED_COUNT] = {
-    {SCAN_UP, SCAN_UP, SCAN_CTRL_UP, SCAN_ALT_UP},
-    {SCAN_DOWN, SCAN_DOWN, SCAN_CTRL_DOWN, SCAN_ALT_DOWN},
-    {SCAN_RIGHT, SCAN_RIGHT, SCAN_CTRL_RIGHT, SCAN_ALT_RIGHT},
-    {SCAN_LEFT, SCAN_LEFT, SCAN_CTRL_LEFT, SCAN_ALT_LEFT},
-    {SCAN_HOME, SCAN_HOME, SCAN_CTRL_HOME, SCAN_ALT_HOME},
-    {SCAN_END, SCAN_END, SCAN_CTRL_END, SCAN_ALT_END},
-    {SCAN_INSERT, SCAN_INSERT, SCAN_CTRL_INSERT, SCAN_ALT_INSERT},
-    {SCAN_DELETE, SCAN_DELETE, SCAN_CTRL_DELETE, SCAN_ALT_DELETE},
-    {SCAN_PAGE_UP, SCAN_PAGE_UP, SCAN_CTRL_PAGE_UP, SCAN_ALT_PAGE_UP},
-    {SCAN_PAGE_DOWN, SCAN_PAGE_DOWN, SCAN_CTRL_PAGE_DOWN, SCAN_ALT_PAGE_DOWN},
-    {SCAN_TAB, SCAN_TAB, SCAN_CTRL_TAB, SCAN_ALT_TAB},
-    fkey(0),
-    fkey(1),
-    fkey(2),
-    fkey(3),
-    fkey(4),
-    fkey(5),
-    fkey(6),
-    fkey(7),
-    fkey(8),
-    fkey(9),
-    {SCAN_F11, SCAN_SHIFT_F11, SCAN_CTRL_F11, SCAN_ALT_F11},
-    {SCAN_F12, SCAN_SHIFT_F12, SCAN_CTRL_F12, SCAN_ALT_F12},
-};
-
 // Modifier bits as xterm counts them (its parameter is these plus 1).
 constexpr std::uint32_t MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4, MOD_META = 8;
 
 // The sequences that name keys. Columns: introducer ('[' for CSI, 'O' for
 // SS3), final byte, the number before the first ';' (0: none or 1), the
-// key, the modifiers the form itself implies. An entry with key NAMED_COUNT
+// key, the modifiers the form itself implies. An entry with key PC_NAMED_KEYS
 // is a keypad character: ascii and scan give the keystroke.
 struct Sequence {
     char introducer;
@@ -93,63 +28,63 @@ struct Sequence {
     std::uint8_t scan = 0;
 };
 
-constexpr std::uint8_t KEYPAD = NAMED_COUNT;
+constexpr std::uint8_t KEYPAD = PC_NAMED_KEYS;
 
 constexpr Sequence sequences[] = {
     // xterm, VT100 cursor keys; SS3 in application mode, CSI 1;m X with modifiers.
-    {'[', 'A', 0, UP, 0},
-    {'[', 'B', 0, DOWN, 0},
-    {'[', 'C', 0, RIGHT, 0},
-    {'[', 'D', 0, LEFT, 0},
-    {'[', 'H', 0, HOME, 0},
-    {'[', 'F', 0, END, 0},
-    {'O', 'A', 0, UP, 0},
-    {'O', 'B', 0, DOWN, 0},
-    {'O', 'C', 0, RIGHT, 0},
-    {'O', 'D', 0, LEFT, 0},
-    {'O', 'H', 0, HOME, 0},
-    {'O', 'F', 0, END, 0},
-    {'[', 'Z', 0, BACKTAB, MOD_SHIFT},
+    {'[', 'A', 0, PC_KEY_UP, 0},
+    {'[', 'B', 0, PC_KEY_DOWN, 0},
+    {'[', 'C', 0, PC_KEY_RIGHT, 0},
+    {'[', 'D', 0, PC_KEY_LEFT, 0},
+    {'[', 'H', 0, PC_KEY_HOME, 0},
+    {'[', 'F', 0, PC_KEY_END, 0},
+    {'O', 'A', 0, PC_KEY_UP, 0},
+    {'O', 'B', 0, PC_KEY_DOWN, 0},
+    {'O', 'C', 0, PC_KEY_RIGHT, 0},
+    {'O', 'D', 0, PC_KEY_LEFT, 0},
+    {'O', 'H', 0, PC_KEY_HOME, 0},
+    {'O', 'F', 0, PC_KEY_END, 0},
+    {'[', 'Z', 0, PC_KEY_TAB, MOD_SHIFT},
     // rxvt: Shift+arrows as CSI a-d, Ctrl+arrows as SS3 a-d.
-    {'[', 'a', 0, UP, MOD_SHIFT},
-    {'[', 'b', 0, DOWN, MOD_SHIFT},
-    {'[', 'c', 0, RIGHT, MOD_SHIFT},
-    {'[', 'd', 0, LEFT, MOD_SHIFT},
-    {'O', 'a', 0, UP, MOD_CTRL},
-    {'O', 'b', 0, DOWN, MOD_CTRL},
-    {'O', 'c', 0, RIGHT, MOD_CTRL},
-    {'O', 'd', 0, LEFT, MOD_CTRL},
+    {'[', 'a', 0, PC_KEY_UP, MOD_SHIFT},
+    {'[', 'b', 0, PC_KEY_DOWN, MOD_SHIFT},
+    {'[', 'c', 0, PC_KEY_RIGHT, MOD_SHIFT},
+    {'[', 'd', 0, PC_KEY_LEFT, MOD_SHIFT},
+    {'O', 'a', 0, PC_KEY_UP, MOD_CTRL},
+    {'O', 'b', 0, PC_KEY_DOWN, MOD_CTRL},
+    {'O', 'c', 0, PC_KEY_RIGHT, MOD_CTRL},
+    {'O', 'd', 0, PC_KEY_LEFT, MOD_CTRL},
     // F1-F4: SS3 P-S (xterm), CSI 1;m P-S with modifiers.
-    {'O', 'P', 0, F1, 0},
-    {'O', 'Q', 0, F2, 0},
-    {'O', 'R', 0, F3, 0},
-    {'O', 'S', 0, F4, 0},
-    {'[', 'P', 0, F1, 0},
-    {'[', 'Q', 0, F2, 0},
-    {'[', 'R', 0, F3, 0},
-    {'[', 'S', 0, F4, 0},
+    {'O', 'P', 0, PC_KEY_F1, 0},
+    {'O', 'Q', 0, PC_KEY_F2, 0},
+    {'O', 'R', 0, PC_KEY_F3, 0},
+    {'O', 'S', 0, PC_KEY_F4, 0},
+    {'[', 'P', 0, PC_KEY_F1, 0},
+    {'[', 'Q', 0, PC_KEY_F2, 0},
+    {'[', 'R', 0, PC_KEY_F3, 0},
+    {'[', 'S', 0, PC_KEY_F4, 0},
     // VT220 editing keys (1~ Find as Home, 4~ Select as End), rxvt's 7~ 8~.
-    {'[', '~', 1, HOME, 0},
-    {'[', '~', 2, INSERT, 0},
-    {'[', '~', 3, DEL, 0},
-    {'[', '~', 4, END, 0},
-    {'[', '~', 5, PGUP, 0},
-    {'[', '~', 6, PGDN, 0},
-    {'[', '~', 7, HOME, 0},
-    {'[', '~', 8, END, 0},
+    {'[', '~', 1, PC_KEY_HOME, 0},
+    {'[', '~', 2, PC_KEY_INSERT, 0},
+    {'[', '~', 3, PC_KEY_DELETE, 0},
+    {'[', '~', 4, PC_KEY_END, 0},
+    {'[', '~', 5, PC_KEY_PAGE_UP, 0},
+    {'[', '~', 6, PC_KEY_PAGE_DOWN, 0},
+    {'[', '~', 7, PC_KEY_HOME, 0},
+    {'[', '~', 8, PC_KEY_END, 0},
     // VT220 and rxvt function keys.
-    {'[', '~', 11, F1, 0},
-    {'[', '~', 12, F2, 0},
-    {'[', '~', 13, F3, 0},
-    {'[', '~', 14, F4, 0},
-    {'[', '~', 15, F5, 0},
-    {'[', '~', 17, F6, 0},
-    {'[', '~', 18, F7, 0},
-    {'[', '~', 19, F8, 0},
-    {'[', '~', 20, F9, 0},
-    {'[', '~', 21, F10, 0},
-    {'[', '~', 23, F11, 0},
-    {'[', '~', 24, F12, 0},
+    {'[', '~', 11, PC_KEY_F1, 0},
+    {'[', '~', 12, PC_KEY_F2, 0},
+    {'[', '~', 13, PC_KEY_F3, 0},
+    {'[', '~', 14, PC_KEY_F4, 0},
+    {'[', '~', 15, PC_KEY_F5, 0},
+    {'[', '~', 17, PC_KEY_F6, 0},
+    {'[', '~', 18, PC_KEY_F7, 0},
+    {'[', '~', 19, PC_KEY_F8, 0},
+    {'[', '~', 20, PC_KEY_F9, 0},
+    {'[', '~', 21, PC_KEY_F10, 0},
+    {'[', '~', 23, PC_KEY_F11, 0},
+    {'[', '~', 24, PC_KEY_F12, 0},
     // The application keypad.
     {'O', 'M', 0, KEYPAD, 0, 0x0D, SCAN_ENTER},
     {'O', 'j', 0, KEYPAD, 0, '*', SCAN_KEYPAD_STAR},
@@ -171,7 +106,7 @@ constexpr Sequence sequences[] = {
 };
 
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
-constexpr std::uint8_t linux_fkeys[] = {F1, F2, F3, F4, F5};
+constexpr std::uint8_t linux_fkeys[] = {PC_KEY_F1, PC_KEY_F2, PC_KEY_F3, PC_KEY_F4, PC_KEY_F5};
 
 void add(DecodedKeys &out, PcKey key) {
     if ((key.ascii == 0 && key.scan == 0) || out.count == 2) return;
@@ -179,7 +114,7 @@ void add(DecodedKeys &out, PcKey key) {
 }
 
 PcKey extended(std::uint8_t named, std::uint32_t mods) {
-    const ExtendedKey &k = extended_keys[named];
+    const PcKeyScans &k = pc_named_key_scans[named];
     if (mods & MOD_CTRL) return PcKey{0, k.ctrl};
     if (mods & (MOD_ALT | MOD_META)) return PcKey{0, k.alt};
     if (mods & MOD_SHIFT) return PcKey{0, k.shift};

@@ -50,10 +50,6 @@ std::int64_t esc_delay_from_env() {
     return std::min(ms, 10'000L) * 1000;
 }
 
-// The longest a wait sleeps without looking at the clock, whatever the idle
-// span.
-constexpr std::int64_t LONGEST_SLEEP_US = 2'000'000;
-
 TerminalEnv terminal_env_from_process() {
     TerminalEnv env;
     env.term = std::getenv("TERM");
@@ -365,9 +361,7 @@ void TerminalDriver::await_input() {
     if (decode_buffered()) return;
     present();
     const std::int64_t now = monotonic_us();
-    IdleSpan span{};
-    const bool told = con_take_idle_span(&span);
-    wait_for_terminal(now, clock_.wake_time(now, told ? &span : nullptr, LONGEST_SLEEP_US));
+    wait_for_terminal(now, con_take_wake_time(clock_, now));
 }
 
 } // namespace vantorel

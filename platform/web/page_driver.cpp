@@ -36,10 +36,6 @@ EM_JS(void, page_tone, (int hz, int ms), { Module.page.tone(hz, ms); });
 namespace vantorel {
 namespace {
 
-// The longest a wait sleeps without looking at the clock, whatever the idle
-// span.
-constexpr std::int64_t LONGEST_SLEEP_US = 2'000'000;
-
 // Timers fire a little early or late; a wake 1 ms after the tick finds the
 // tick's reading, where one just before it would find the old reading and
 // sleep again at once (24 wake-ups a second instead of the 18.2 ticks).
@@ -118,10 +114,7 @@ void PageDriver::await_input() {
     if (take_keys()) return;
     present();
     const std::int64_t now = monotonic_us();
-    IdleSpan span{};
-    const bool told = con_take_idle_span(&span);
-    const std::int64_t wake =
-        clock_.wake_time(now, told ? &span : nullptr, LONGEST_SLEEP_US) + WAKE_AFTER_TICK_US;
+    const std::int64_t wake = con_take_wake_time(clock_, now) + WAKE_AFTER_TICK_US;
     page_sleep(static_cast<double>(wake - now) / 1000.0, 1);
     take_keys();
 }

@@ -11,10 +11,6 @@
 namespace vantorel {
 namespace {
 
-// The longest a wait sleeps without looking at the clock, whatever the idle
-// span.
-constexpr std::int64_t LONGEST_SLEEP_US = 2'000'000;
-
 // How much longer than its time a tone may hold the program, should the
 // system's beep take longer.
 constexpr DWORD TONE_GRACE_MS = 500;
@@ -96,9 +92,7 @@ void WinConsoleDriver::await_input() {
     if (screen_ == INVALID_HANDLE_VALUE) gone();
     present();
     const std::int64_t now = monotonic_us();
-    IdleSpan span{};
-    const bool told = con_take_idle_span(&span);
-    wait_for_input(now, clock_.wake_time(now, told ? &span : nullptr, LONGEST_SLEEP_US));
+    wait_for_input(now, con_take_wake_time(clock_, now));
 }
 
 // The caller is held for the tone while keys typed meanwhile reach the

@@ -1,17 +1,30 @@
-// The programs a system test runs besides the ones built here (tmux, GNU
-// screen, make). A test asks for them first: where one is missing it is
-// skipped with the names of all that are, and under CI, where the install
-// script puts every one of them in place, it fails instead.
+// The programs a system test runs: the ones built here, in binary_dir, and
+// the others (tmux, GNU screen, make), which a test asks for first: where
+// one is missing it is skipped with the names of all that are, and under CI,
+// where the install script puts every one of them in place, it fails
+// instead.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace vantorel::test {
+
+inline const std::string binary_dir = VANTOREL_BINARY_DIR;
+
+// The whole of a file, byte for byte; empty when it cannot be read.
+inline std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 inline bool on_path(const char *program) {
     const std::string command = std::string("command -v '") + program + "' >/dev/null 2>&1";

@@ -13,14 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
 
 namespace vantorel::test {
-
-inline const std::string binary_dir = VANTOREL_BINARY_DIR;
 
 // Runs a shell command; its standard output.
 inline std::string shell(const std::string &command) {
@@ -32,13 +29,6 @@ inline std::string shell(const std::string &command) {
         out.append(buffer, n);
     pclose(pipe);
     return out;
-}
-
-inline std::string read_file(const std::string &path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class Tmux : public ::testing::Test {

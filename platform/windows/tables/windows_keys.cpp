@@ -19,42 +19,37 @@ constexpr PcKey scan(std::uint8_t code) {
     return PcKey{0, code};
 }
 
-// F1 to F10 (n 0-9): each form counts up from its F1.
-constexpr NamedKey fkey(int n) {
-    const auto at = [n](std::uint8_t first) { return scan(static_cast<std::uint8_t>(first + n)); };
-    return NamedKey{static_cast<std::uint16_t>(VKEY_F1 + n), at(SCAN_F1), at(SCAN_SHIFT_F1),
-                    at(SCAN_CTRL_F1), at(SCAN_ALT_F1)};
+// A key without a character: the PC's scan codes for it, with ASCII 0.
+constexpr NamedKey no_character(std::uint16_t virtual_key, PcNamedKey key) {
+    const PcKeyScans &s = pc_named_key_scans[key];
+    return NamedKey{virtual_key, scan(s.plain), scan(s.shift), scan(s.ctrl), scan(s.alt)};
 }
 
 // Columns: virtual key, then the keystroke plain, with Shift, with Ctrl,
 // with Alt.
 constexpr NamedKey named_keys[] = {
-    {VKEY_UP, scan(SCAN_UP), scan(SCAN_UP), scan(SCAN_CTRL_UP), scan(SCAN_ALT_UP)},
-    {VKEY_DOWN, scan(SCAN_DOWN), scan(SCAN_DOWN), scan(SCAN_CTRL_DOWN), scan(SCAN_ALT_DOWN)},
-    {VKEY_LEFT, scan(SCAN_LEFT), scan(SCAN_LEFT), scan(SCAN_CTRL_LEFT), scan(SCAN_ALT_LEFT)},
-    {VKEY_RIGHT, scan(SCAN_RIGHT), scan(SCAN_RIGHT), scan(SCAN_CTRL_RIGHT), scan(SCAN_ALT_RIGHT)},
-    {VKEY_HOME, scan(SCAN_HOME), scan(SCAN_HOME), scan(SCAN_CTRL_HOME), scan(SCAN_ALT_HOME)},
-    {VKEY_END, scan(SCAN_END), scan(SCAN_END), scan(SCAN_CTRL_END), scan(SCAN_ALT_END)},
-    {VKEY_PRIOR, scan(SCAN_PAGE_UP), scan(SCAN_PAGE_UP), scan(SCAN_CTRL_PAGE_UP),
-     scan(SCAN_ALT_PAGE_UP)},
-    {VKEY_NEXT, scan(SCAN_PAGE_DOWN), scan(SCAN_PAGE_DOWN), scan(SCAN_CTRL_PAGE_DOWN),
-     scan(SCAN_ALT_PAGE_DOWN)},
-    {VKEY_INSERT, scan(SCAN_INSERT), scan(SCAN_INSERT), scan(SCAN_CTRL_INSERT),
-     scan(SCAN_ALT_INSERT)},
-    {VKEY_DELETE, scan(SCAN_DELETE), scan(SCAN_DELETE), scan(SCAN_CTRL_DELETE),
-     scan(SCAN_ALT_DELETE)},
-    fkey(0),
-    fkey(1),
-    fkey(2),
-    fkey(3),
-    fkey(4),
-    fkey(5),
-    fkey(6),
-    fkey(7),
-    fkey(8),
-    fkey(9),
-    {VKEY_F1 + 10, scan(SCAN_F11), scan(SCAN_SHIFT_F11), scan(SCAN_CTRL_F11), scan(SCAN_ALT_F11)},
-    {VKEY_F12, scan(SCAN_F12), scan(SCAN_SHIFT_F12), scan(SCAN_CTRL_F12), scan(SCAN_ALT_F12)},
+    no_character(VKEY_UP, PC_KEY_UP),
+    no_character(VKEY_DOWN, PC_KEY_DOWN),
+    no_character(VKEY_LEFT, PC_KEY_LEFT),
+    no_character(VKEY_RIGHT, PC_KEY_RIGHT),
+    no_character(VKEY_HOME, PC_KEY_HOME),
+    no_character(VKEY_END, PC_KEY_END),
+    no_character(VKEY_PRIOR, PC_KEY_PAGE_UP),
+    no_character(VKEY_NEXT, PC_KEY_PAGE_DOWN),
+    no_character(VKEY_INSERT, PC_KEY_INSERT),
+    no_character(VKEY_DELETE, PC_KEY_DELETE),
+    no_character(VKEY_F1, PC_KEY_F1),
+    no_character(VKEY_F1 + 1, PC_KEY_F2),
+    no_character(VKEY_F1 + 2, PC_KEY_F3),
+    no_character(VKEY_F1 + 3, PC_KEY_F4),
+    no_character(VKEY_F1 + 4, PC_KEY_F5),
+    no_character(VKEY_F1 + 5, PC_KEY_F6),
+    no_character(VKEY_F1 + 6, PC_KEY_F7),
+    no_character(VKEY_F1 + 7, PC_KEY_F8),
+    no_character(VKEY_F1 + 8, PC_KEY_F9),
+    no_character(VKEY_F1 + 9, PC_KEY_F10),
+    no_character(VKEY_F1 + 10, PC_KEY_F11),
+    no_character(VKEY_F12, PC_KEY_F12),
     // Esc comes with character 0; Enter, Backspace and Tab with characters
     // that do not tell Shift+Tab or Alt from the plain key.
     {VKEY_ESCAPE, {0x1B, SCAN_ESC}, {0x1B, SCAN_ESC}, {0x1B, SCAN_ESC}, scan(SCAN_ESC)},
