@@ -6,7 +6,7 @@
 //
 //   idle_floor        runs until killed
 #include "console/pc_clock.h"
-#include "platform/posix/clock.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <ctime>
@@ -14,10 +14,10 @@
 
 namespace {
 
-using vantorel::monotonic_us;
+using vantorel::platform_monotonic_us;
 
 void sleep_until(std::int64_t at_us) {
-    for (std::int64_t now = monotonic_us(); now < at_us; now = monotonic_us()) {
+    for (std::int64_t now = platform_monotonic_us(); now < at_us; now = platform_monotonic_us()) {
         const std::int64_t left = at_us - now;
         timespec wait{static_cast<time_t>(left / 1'000'000),
                       static_cast<long>(left % 1'000'000) * 1000};
@@ -28,16 +28,16 @@ void sleep_until(std::int64_t at_us) {
 } // namespace
 
 int main() {
-    const vantorel::PcClock clock = vantorel::pc_clock_now();
+    const vantorel::PcClock clock(platform_monotonic_us(), vantorel::platform_time_of_day_us());
     constexpr char step[] = "\x1b[4;39HCreated by : Quillm"; // 26 bytes
     static_assert(sizeof step - 1 == 26);
     int last = 0;
     for (;;) {
         const vantorel::IdleSpan span{static_cast<std::uint8_t>(std::max(0, last - 10)),
                                       static_cast<std::uint8_t>(std::min(99, last + 10))};
-        const std::int64_t now = monotonic_us();
+        const std::int64_t now = platform_monotonic_us();
         sleep_until(clock.wake_time(now, &span, 2'000'000));
-        const int reading = clock.hundredths(monotonic_us());
+        const int reading = clock.hundredths(platform_monotonic_us());
         if (reading < last - 10 || reading > last + 10) {
             [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, step, sizeof step - 1);
             last = reading;

@@ -11,6 +11,8 @@
 //   in the order they came and reach the queue with con_key_push.
 #pragma once
 
+#include "console/pc_clock.h"
+
 #include <cstdint>
 
 namespace vantorel {
@@ -39,6 +41,33 @@ class ConsoleDriver {
 
     // The cursor shape or position was set (already stored in the console).
     virtual void cursor_changed() {}
+};
+
+// A driver on a machine's own clocks: the PC's time of day is the local time
+// read when the driver starts, kept from then on by the monotonic clock (so
+// the readings never go back, whatever is done to the system's clock).
+class ClockedDriver : public ConsoleDriver {
+  public:
+    using Microseconds = std::int64_t (*)();
+
+    // monotonic_us and time_of_day_us are the platform's clocks: the
+    // monotonic one, and microseconds since the local midnight.
+    ClockedDriver(Microseconds monotonic_us, Microseconds time_of_day_us)
+        : monotonic_us_(monotonic_us), time_of_day_us_(time_of_day_us),
+          clock_(monotonic_us(), time_of_day_us()) {}
+
+    std::uint8_t hundredths() final { return clock_.hundredths(monotonic_us_()); }
+
+  protected:
+    std::int64_t now_us() const { return monotonic_us_(); }
+    const PcClock &clock() const { return clock_; }
+    // Reads the time of day again, as when the driver started.
+    void restart_clock() { clock_ = PcClock(monotonic_us_(), time_of_day_us_()); }
+
+  private:
+    Microseconds monotonic_us_;
+    Microseconds time_of_day_us_;
+    PcClock clock_;
 };
 
 // Makes driver the one behind the console; nullptr puts back the default

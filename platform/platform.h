@@ -47,6 +47,9 @@ bool platform_change_directory(const std::string &path, std::string *error);
 // The local time of day: microseconds since midnight.
 std::int64_t platform_time_of_day_us();
 
+// Microseconds of the platform's monotonic clock, which never goes back.
+std::int64_t platform_monotonic_us();
+
 // ----------------------------------------------------------------------------
 // The pilot file's system calls, as one table (pilot_file.h holds the
 // policy that uses them).

@@ -63,34 +63,10 @@ const TermColour term_colours[16] = {
 };
 
 Rendition rendition_for(std::uint8_t attr, ColourDepth depth) {
-    Rendition r;
-    r.blink = (attr & 0x80) != 0;
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
+    Rendition r = attribute_look(attr, depth == ColourDepth::mono);
     if (depth == ColourDepth::ansi8) {
-        r.fg = static_cast<std::uint8_t>(fg & 0x07);
-        r.bg = static_cast<std::uint8_t>(bg);
-        r.bold = (fg & 0x08) != 0;
-        return r;
-    }
-    if (depth != ColourDepth::mono) {
-        r.fg = static_cast<std::uint8_t>(fg);
-        r.bg = static_cast<std::uint8_t>(bg);
-        return r;
-    }
-    r.fg = 0;
-    r.bg = 0;
-    const bool intense = (fg & 0x08) != 0;
-    const int colour = fg & 0x07;
-    if (bg == 7) {
-        r.reverse = true;
-        r.bold = intense;
-    } else if (colour == 0) {
-        r.dim = intense;
-        r.hidden = !intense;
-    } else {
-        r.underline = colour == 1;
-        r.bold = intense;
+        r.bold = (r.fg & 0x08) != 0;
+        r.fg = static_cast<std::uint8_t>(r.fg & 0x07);
     }
     return r;
 }

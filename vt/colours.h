@@ -1,10 +1,10 @@
-// PC text attributes as terminal renditions. A colour display shows the
-// attribute's foreground (16 colours), background (8) and blink bit; a
-// monochrome display turns the same byte into intensity, underline, reverse
-// video and blink. This file maps one attribute to the rendition a terminal
-// should show, and writes the SGR parameters that change one rendition into
-// another. Pure: no terminal, no state.
+// PC text attributes as terminal renditions: the look a colour or
+// monochrome display gives an attribute (console/attribute_look.h) at the
+// terminal's colour depth, and the SGR parameters that change one rendition
+// into another. Pure: no terminal, no state.
 #pragma once
+
+#include "console/attribute_look.h"
 
 #include <cstdint>
 #include <string>
@@ -35,22 +35,10 @@ struct TermColour {
 // (red) is ANSI 1; PC 6 is brown (AA5500), which ANSI calls yellow.
 extern const TermColour term_colours[16];
 
-// The rendition of one attribute. In colour depths fg and bg are PC colours
-// and the flags other than blink stay false, but for ansi8, where fg keeps
-// only its colour (0-7) and bold stands for its intensity bit; in mono fg
-// and bg are 0 and the flags carry the look.
-struct Rendition {
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
-    bool bold = false;
-    bool dim = false;
-    bool underline = false;
-    bool reverse = false;
-    bool blink = false;
-    bool hidden = false;
-
-    friend bool operator==(const Rendition &, const Rendition &) = default;
-};
+// The rendition of one attribute: the look a PC display gives it
+// (console/attribute_look.h), but for ansi8, where fg keeps only its colour
+// (0-7) and bold stands for its intensity bit.
+using Rendition = AttributeLook;
 
 // The rendition of PC attribute attr at the given depth. The Linux console
 // takes the bright colours 90-97 as bold and the colour, and a later 30-37

@@ -54,7 +54,8 @@ TerminalRenderer::TerminalRenderer(const RendererOptions &options) : options_(op
 }
 
 void TerminalRenderer::invalidate() {
-    shown_valid_ = false;
+    tracker_.invalidate();
+    cleared_ = false;
     sgr_known_ = false;
     at_x_ = at_y_ = 0;
     cursor_ = CursorLook::unknown;
@@ -137,11 +138,12 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
     const std::size_t start = out.size();
     // Another view puts other rows on the terminal's rows: all afresh.
     if (frame.first_row != first_row_ || frame.rows != rows_) {
-        shown_valid_ = false;
+        tracker_.invalidate();
+        cleared_ = false;
         first_row_ = frame.first_row;
         rows_ = frame.rows;
     }
-    const bool full = !shown_valid_;
+    tracker_.take_marks(frame.rows_written);
     const int top = first_row_ - 1; // the first screen row shown, 0-based
     const bool cursor_in_view = frame.cursor_y >= first_row_ && frame.cursor_y < first_row_ + rows_;
     const bool hidden = frame.cursor_shape == CON_CURSOR_HIDDEN || !cursor_in_view;
@@ -152,27 +154,29 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
         out += "\x1b[?25l";
         cursor_ = CursorLook::hidden;
     }
-    if (full) {
+    if (!cleared_) {
         out += CLEAR;
         sgr_known_ = false;
         at_x_ = at_y_ = 1;
+        cleared_ = true;
     }
     int runs = 0;
     for (int y = top; y < top + rows_; ++y) {
-        // Rows nobody wrote are as shown: not even looked at.
-        if (!full && !(frame.rows_written & (1u << y))) continue;
+        const RowSpan span = tracker_.changed(frame.cells, y);
+        if (span.empty()) continue;
+        // A row the terminal's copy of is not known goes out whole.
+        const bool whole = !tracker_.known(y);
         const Cell *row = frame.cells + y * CON_COLUMNS;
-        const Cell *old = shown_.data() + y * CON_COLUMNS;
-        if (!full && std::memcmp(row, old, sizeof(Cell) * CON_COLUMNS) == 0) continue;
-        int x = 0;
-        while (x < CON_COLUMNS) {
-            if (!full && same(row[x], old[x])) {
+        const Cell *old = tracker_.shown(y);
+        int x = span.first;
+        while (x <= span.last) {
+            if (!whole && same(row[x], old[x])) {
                 ++x;
                 continue;
             }
             int last = x;
-            for (int next = x + 1; next < CON_COLUMNS; ++next) {
-                if (!full && same(row[next], old[next])) continue;
+            for (int next = x + 1; next <= span.last; ++next) {
+                if (!whole && same(row[next], old[next])) continue;
                 if (next != last + 1 && gap_to_bridge(frame.cells, y, last, next) < 0) break;
                 last = next;
             }
@@ -180,9 +184,8 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
             ++runs;
             x = last + 1;
         }
-        std::memcpy(shown_.data() + y * CON_COLUMNS, row, sizeof(Cell) * CON_COLUMNS);
+        tracker_.commit(frame.cells, y);
     }
-    shown_valid_ = true;
 
     if (!hidden) {
         if (options_.cursor_style && style != style_) {

@@ -11,10 +11,10 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/display_tracker.h"
 #include "vt/colours.h"
 #include "vt/encoding.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -67,8 +67,8 @@ class TerminalRenderer {
     int gap_to_bridge(const Cell *cells, int y, int last, int next) const;
 
     RendererOptions options_;
-    std::array<Cell, CON_CELLS> shown_{};
-    bool shown_valid_ = false;
+    DisplayTracker tracker_;
+    bool cleared_ = false; // the terminal was cleared since the last invalidate
     Rendition sgr_{};
     bool sgr_known_ = false;
     int at_x_ = 0; // where the terminal's cursor is, 1-based; 0 when not known

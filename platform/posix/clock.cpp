@@ -1,6 +1,4 @@
 // The monotonic clock and the local time of day.
-#include "platform/posix/clock.h"
-
 #include "platform/platform.h"
 
 #include <ctime>
@@ -12,7 +10,7 @@ constexpr std::int64_t US = 1'000'000;
 
 } // namespace
 
-std::int64_t monotonic_us() {
+std::int64_t platform_monotonic_us() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<std::int64_t>(ts.tv_sec) * US + ts.tv_nsec / 1000;
@@ -25,11 +23,6 @@ std::int64_t platform_time_of_day_us() {
     tm local{};
     localtime_r(&seconds, &local);
     return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * US + ts.tv_nsec / 1000;
-}
-
-PcClock pc_clock_now() {
-    const std::int64_t origin = monotonic_us();
-    return PcClock(origin, platform_time_of_day_us());
 }
 
 } // namespace vantorel

@@ -2,7 +2,7 @@
 // reading keys and the wait between them.
 #include "platform/posix/terminal_driver.h"
 
-#include "platform/posix/clock.h"
+#include "platform/platform.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/tables/linux_keys.h"
 
@@ -98,6 +98,8 @@ int console_held_keys(int fd) {
 
 } // namespace
 
+TerminalDriver::TerminalDriver() : ClockedDriver(platform_monotonic_us, platform_time_of_day_us) {}
+
 TerminalDriver::~TerminalDriver() {
     close();
 }
@@ -127,7 +129,7 @@ bool TerminalDriver::open(std::string *error) {
     std::setlocale(LC_CTYPE, "");
     const Encoding encoding = encoding_for_codeset(nl_langinfo(CODESET));
     renderer_ = TerminalRenderer(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding});
-    clock_ = pc_clock_now();
+    restart_clock();
     keys_ = TimedKeys(esc_delay_from_env());
     keys_.set_encoding(encoding);
     frame_.reserve(16 * 1024);
@@ -257,17 +259,13 @@ std::uint8_t TerminalDriver::video_mode() {
     return caps_.depth == ColourDepth::mono ? CON_MODE_MONO : CON_MODE_COLOUR;
 }
 
-std::uint8_t TerminalDriver::hundredths() {
-    return clock_.hundredths(monotonic_us());
-}
-
 // The caller is held for the tone, but the terminal is still read: keys
 // typed meanwhile keep their order and the times they came, so an Esc and
 // the key after it stay two keys however long the tone.
 void TerminalDriver::tone(std::uint16_t, std::uint16_t ms) {
     present("\a");
-    const std::int64_t end_us = monotonic_us() + std::int64_t{ms} * 1000;
-    for (std::int64_t now = monotonic_us(); now < end_us; now = monotonic_us()) {
+    const std::int64_t end_us = now_us() + std::int64_t{ms} * 1000;
+    for (std::int64_t now = now_us(); now < end_us; now = now_us()) {
         decode_buffered();
         wait_for_terminal(now, end_us);
     }
@@ -315,14 +313,14 @@ void TerminalDriver::wait_for_terminal(std::int64_t now, std::int64_t until_us) 
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         gone();
     }
-    push(keys_.expire(monotonic_us()));
+    push(keys_.expire(now_us()));
 }
 
 void TerminalDriver::read_terminal() {
     const ssize_t n = read(fd_, input_, sizeof input_);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) gone();
     if (n < 0) return;
-    input_arrival_us_ = monotonic_us();
+    input_arrival_us_ = now_us();
     // The keys are read as they come, so what is held now was held then.
     if (linux_console_) held_ = static_cast<unsigned>(std::max(0, console_held_keys(fd_)));
     input_pos_ = 0;
@@ -360,8 +358,8 @@ void TerminalDriver::await_input() {
     if (fd_ < 0) gone();
     if (decode_buffered()) return;
     present();
-    const std::int64_t now = monotonic_us();
-    wait_for_terminal(now, con_take_wake_time(clock_, now));
+    const std::int64_t now = now_us();
+    wait_for_terminal(now, con_take_wake_time(clock(), now));
 }
 
 } // namespace vantorel

@@ -13,7 +13,6 @@
 #pragma once
 
 #include "console/driver.h"
-#include "console/pc_clock.h"
 #include "vt/caps.h"
 #include "vt/renderer.h"
 #include "vt/timed_keys.h"
@@ -33,9 +32,9 @@ struct TerminalGone : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class TerminalDriver final : public ConsoleDriver {
+class TerminalDriver final : public ClockedDriver {
   public:
-    TerminalDriver() = default;
+    TerminalDriver();
     ~TerminalDriver() override;
     TerminalDriver(const TerminalDriver &) = delete;
     TerminalDriver &operator=(const TerminalDriver &) = delete;
@@ -55,7 +54,6 @@ class TerminalDriver final : public ConsoleDriver {
 
     std::uint8_t video_mode() override;
     void await_input() override;
-    std::uint8_t hundredths() override;
     void tone(std::uint16_t hz, std::uint16_t ms) override;
 
     // The bytes of the latest read from the terminal, as they came.
@@ -83,7 +81,6 @@ class TerminalDriver final : public ConsoleDriver {
     termios raw_{};
     TerminalCaps caps_{};
     TerminalRenderer renderer_{RendererOptions{}};
-    PcClock clock_{0, 0};
     TimedKeys keys_{25'000};
     std::string frame_;
     std::string restore_;

@@ -1,6 +1,4 @@
 // The page's monotonic clock and the local time of day, from the browser.
-#include "platform/web/clock.h"
-
 #include "platform/platform.h"
 
 #include <emscripten.h>
@@ -14,17 +12,12 @@ EM_JS(double, page_time_of_day_us, (), {
 
 namespace vantorel {
 
-std::int64_t monotonic_us() {
+std::int64_t platform_monotonic_us() {
     return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
 }
 
 std::int64_t platform_time_of_day_us() {
     return static_cast<std::int64_t>(page_time_of_day_us());
-}
-
-PcClock pc_clock_now() {
-    const std::int64_t origin = monotonic_us();
-    return PcClock(origin, platform_time_of_day_us());
 }
 
 } // namespace vantorel

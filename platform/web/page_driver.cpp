@@ -2,10 +2,9 @@
 #include "platform/web/page_driver.h"
 
 #include "console/cp437.h"
-#include "platform/web/clock.h"
+#include "platform/platform.h"
 
 #include <algorithm>
-#include <cstring>
 #include <emscripten.h>
 
 // Paints screen row y (1-25): 80 code points (UTF-16 units, as code page
@@ -48,11 +47,7 @@ constexpr int CELL_LINES = 8;
 
 } // namespace
 
-PageDriver::PageDriver() : clock_(pc_clock_now()) {}
-
-std::uint8_t PageDriver::hundredths() {
-    return clock_.hundredths(monotonic_us());
-}
+PageDriver::PageDriver() : ClockedDriver(platform_monotonic_us, platform_time_of_day_us) {}
 
 // Takes what the page queued while there is room; true when a key came.
 bool PageDriver::take_keys() {
@@ -70,33 +65,29 @@ bool PageDriver::take_keys() {
 // Paints row (0-24) when it differs from what the page shows, or has never
 // been painted; true when it did.
 bool PageDriver::paint_row(int row) {
-    const Cell *cells = con_video(CON_SEGMENT_COLOUR) + row * CON_COLUMNS;
-    Cell *shown = shown_ + row * CON_COLUMNS;
-    const std::uint32_t bit = 1u << row;
-    if ((painted_ & bit) && std::memcmp(cells, shown, CON_COLUMNS * sizeof(Cell)) == 0)
-        return false;
+    const Cell *screen = con_video(CON_SEGMENT_COLOUR);
+    if (tracker_.changed(screen, row).empty()) return false;
+    const Cell *cells = screen + row * CON_COLUMNS;
     std::uint16_t text[CON_COLUMNS];
     std::uint8_t attrs[CON_COLUMNS];
     for (int x = 0; x < CON_COLUMNS; ++x) {
         text[x] = static_cast<std::uint16_t>(cp437_to_unicode[cells[x].ch]);
         attrs[x] = cells[x].attr;
     }
-    std::memcpy(shown, cells, CON_COLUMNS * sizeof(Cell));
-    painted_ |= bit;
+    tracker_.commit(screen, row);
     page_paint_row(row + 1, text, attrs);
     return true;
 }
 
 void PageDriver::present() {
     bool changed = false;
-    const std::uint32_t rows = con_take_rows_written() | ~painted_;
-    for (int row = 0; row < CON_ROWS; ++row)
-        if (rows & (1u << row)) changed = paint_row(row) || changed;
+    tracker_.take_marks(con_take_rows_written());
+    for (int row = 0; row < CON_ROWS; ++row) changed = paint_row(row) || changed;
 
     std::int16_t x = 1, y = 1;
     con_cursor_position(&x, &y);
     const std::uint16_t shape = con_cursor_shape();
-    const std::uint8_t colour = shown_[(y - 1) * CON_COLUMNS + (x - 1)].attr & 0x0F;
+    const std::uint8_t colour = tracker_.shown_cell(x - 1, y - 1).attr & 0x0F;
     if (!changed && x == cursor_x_ && y == cursor_y_ && shape == cursor_shape_ &&
         colour == cursor_colour_)
         return;
@@ -113,8 +104,8 @@ void PageDriver::present() {
 void PageDriver::await_input() {
     if (take_keys()) return;
     present();
-    const std::int64_t now = monotonic_us();
-    const std::int64_t wake = con_take_wake_time(clock_, now) + WAKE_AFTER_TICK_US;
+    const std::int64_t now = now_us();
+    const std::int64_t wake = con_take_wake_time(clock(), now) + WAKE_AFTER_TICK_US;
     page_sleep(static_cast<double>(wake - now) / 1000.0, 1);
     take_keys();
 }

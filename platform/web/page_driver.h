@@ -7,20 +7,19 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/display_tracker.h"
 #include "console/driver.h"
-#include "console/pc_clock.h"
 
 #include <cstdint>
 
 namespace vantorel {
 
-class PageDriver final : public ConsoleDriver {
+class PageDriver final : public ClockedDriver {
   public:
     PageDriver();
 
     std::uint8_t video_mode() override { return CON_MODE_COLOUR; }
     void await_input() override;
-    std::uint8_t hundredths() override;
     void tone(std::uint16_t hz, std::uint16_t ms) override;
 
     // Shows the screen: the rows written since the last call that differ
@@ -31,9 +30,7 @@ class PageDriver final : public ConsoleDriver {
     bool take_keys();
     bool paint_row(int row);
 
-    PcClock clock_;
-    Cell shown_[CON_CELLS] = {}; // the cells the page shows
-    std::uint32_t painted_ = 0;  // bit y - 1: row y has been painted once
+    DisplayTracker tracker_; // the cells the page shows
     // The cursor as the page shows it: column, row, shape, colour.
     std::int16_t cursor_x_ = 0, cursor_y_ = 0;
     std::uint16_t cursor_shape_ = 0;

@@ -1,6 +1,4 @@
 // The performance counter and the local time of day.
-#include "platform/windows/clock.h"
-
 #include "platform/platform.h"
 
 #include <windows.h>
@@ -12,7 +10,7 @@ constexpr std::int64_t US = 1'000'000;
 
 } // namespace
 
-std::int64_t monotonic_us() {
+std::int64_t platform_monotonic_us() {
     static const std::int64_t frequency = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
@@ -31,11 +29,6 @@ std::int64_t platform_time_of_day_us() {
     GetLocalTime(&local);
     return ((local.wHour * 60 + local.wMinute) * 60 + local.wSecond) * US +
            std::int64_t{local.wMilliseconds} * 1000;
-}
-
-PcClock pc_clock_now() {
-    const std::int64_t origin = monotonic_us();
-    return PcClock(origin, platform_time_of_day_us());
 }
 
 } // namespace vantorel

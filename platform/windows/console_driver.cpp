@@ -2,10 +2,10 @@
 // about the display and the clock.
 #include "platform/windows/console_driver.h"
 
-#include "platform/windows/clock.h"
+#include "console/attribute_look.h"
+#include "platform/platform.h"
 #include "platform/windows/console_guard.h"
 #include "platform/windows/wide_text.h"
-#include "vt/colours.h"
 
 #include <cstdlib>
 
@@ -29,12 +29,13 @@ constexpr DWORD INPUT_MODE = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
 // The console attribute that shows PC attribute attr. In colour it is the
 // same byte but for blink, which would be a bright background here. A
-// monochrome display's looks (vt/colours.h) become the console's greys:
+// monochrome display's looks (console/attribute_look.h) become the
+// console's greys:
 // reverse as black on grey (on white when bright), bright as white,
 // underline with the console's own underline.
 WORD console_attribute(std::uint8_t attr, bool mono) {
     if (!mono) return attr & 0x7F;
-    const Rendition look = rendition_for(attr, ColourDepth::mono);
+    const AttributeLook look = attribute_look(attr, true);
     WORD shown = look.hidden    ? 0x00
                  : look.reverse ? (look.bold ? 0xF0 : 0x70)
                  : look.dim     ? 0x08
@@ -49,6 +50,9 @@ std::string reason(const char *what) {
 }
 
 } // namespace
+
+WinConsoleDriver::WinConsoleDriver()
+    : ClockedDriver(platform_monotonic_us, platform_time_of_day_us) {}
 
 WinConsoleDriver::~WinConsoleDriver() {
     close();
@@ -84,7 +88,7 @@ bool WinConsoleDriver::open(std::string *error) {
     mono_ = no_color && *no_color;
     for (int attr = 0; attr < 256; ++attr)
         attributes_[attr] = console_attribute(static_cast<std::uint8_t>(attr), mono_);
-    clock_ = pc_clock_now();
+    restart_clock();
 
     if (!SetConsoleActiveScreenBuffer(screen_)) {
         *error = reason("cannot show a screen buffer");
@@ -112,10 +116,6 @@ void WinConsoleDriver::close() {
 
 std::uint8_t WinConsoleDriver::video_mode() {
     return mono_ ? CON_MODE_MONO : CON_MODE_COLOUR;
-}
-
-std::uint8_t WinConsoleDriver::hundredths() {
-    return clock_.hundredths(monotonic_us());
 }
 
 } // namespace vantorel

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/display_tracker.h"
 #include "console/driver.h"
-#include "console/pc_clock.h"
 
 #include <array>
 #include <cstdint>
@@ -33,9 +33,9 @@ struct ConsoleGone : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class WinConsoleDriver final : public ConsoleDriver {
+class WinConsoleDriver final : public ClockedDriver {
   public:
-    WinConsoleDriver() = default;
+    WinConsoleDriver();
     ~WinConsoleDriver() override;
     WinConsoleDriver(const WinConsoleDriver &) = delete;
     WinConsoleDriver &operator=(const WinConsoleDriver &) = delete;
@@ -51,7 +51,6 @@ class WinConsoleDriver final : public ConsoleDriver {
 
     std::uint8_t video_mode() override;
     void await_input() override;
-    std::uint8_t hundredths() override;
     void tone(std::uint16_t hz, std::uint16_t ms) override;
 
   private:
@@ -71,16 +70,14 @@ class WinConsoleDriver final : public ConsoleDriver {
     HANDLE input_ = INVALID_HANDLE_VALUE;       // CONIN$
     HANDLE user_screen_ = INVALID_HANDLE_VALUE; // CONOUT$ at the start: the user's buffer
     HANDLE screen_ = INVALID_HANDLE_VALUE;      // the buffer the program draws on
-    PcClock clock_{0, 0};
-    bool mono_ = false;                  // NO_COLOR: video mode 7
-    std::array<WORD, 256> attributes_{}; // the console attribute of each PC one
-    int columns_ = CON_COLUMNS;          // the window, in cells
+    bool mono_ = false;                         // NO_COLOR: video mode 7
+    std::array<WORD, 256> attributes_{};        // the console attribute of each PC one
+    int columns_ = CON_COLUMNS;                 // the window, in cells
     int rows_ = CON_ROWS;
     SMALL_RECT window_{}; // the window and buffer after the last fit
     COORD buffer_{};
-    std::array<Cell, CON_CELLS> shown_{}; // the screen as the console has it
-    bool whole_ = true;                   // shown_ says nothing: write every row
-    ConView view_{false, 1, CON_ROWS};    // what the latest frame showed
+    DisplayTracker tracker_;           // the screen as the console has it
+    ConView view_{false, 1, CON_ROWS}; // what the latest frame showed
     bool notice_shown_ = false;
     CONSOLE_CURSOR_INFO cursor_{}; // as last set
     COORD cursor_at_{-1, -1};      // where last set

@@ -1,7 +1,6 @@
 // Reading the console's keys, the wait between them, and the tone.
 #include "platform/windows/console_driver.h"
 
-#include "platform/windows/clock.h"
 #include "platform/windows/console_guard.h"
 #include "platform/windows/tables/windows_keys.h"
 
@@ -91,8 +90,8 @@ void WinConsoleDriver::wait_for_input(std::int64_t now, std::int64_t until_us) {
 void WinConsoleDriver::await_input() {
     if (screen_ == INVALID_HANDLE_VALUE) gone();
     present();
-    const std::int64_t now = monotonic_us();
-    wait_for_input(now, con_take_wake_time(clock_, now));
+    const std::int64_t now = now_us();
+    wait_for_input(now, con_take_wake_time(clock(), now));
 }
 
 // The caller is held for the tone while keys typed meanwhile reach the
@@ -101,9 +100,8 @@ void WinConsoleDriver::tone(std::uint16_t hz, std::uint16_t ms) {
     if (screen_ == INVALID_HANDLE_VALUE) gone();
     present();
     const BeepThread sound(hz, ms);
-    const std::int64_t end_us = monotonic_us() + std::int64_t{ms} * 1000;
-    for (std::int64_t now = monotonic_us(); now < end_us; now = monotonic_us())
-        wait_for_input(now, end_us);
+    const std::int64_t end_us = now_us() + std::int64_t{ms} * 1000;
+    for (std::int64_t now = now_us(); now < end_us; now = now_us()) wait_for_input(now, end_us);
 }
 
 } // namespace vantorel

@@ -10,10 +10,6 @@
 namespace vantorel {
 namespace {
 
-bool same(const Cell &a, const Cell &b) {
-    return a.ch == b.ch && a.attr == b.attr;
-}
-
 // The console's cursor for a PC cursor shape: hidden when bit 5 of the
 // start line is set, as the BIOS has it; otherwise as tall as its scan
 // lines, out of the 8 of a colour mode's character cell (14 when the end
@@ -73,7 +69,7 @@ void WinConsoleDriver::blank_window() {
     DWORD done = 0;
     FillConsoleOutputCharacterW(screen_, L' ', cells, COORD{0, 0}, &done);
     FillConsoleOutputAttribute(screen_, 0x07, cells, COORD{0, 0}, &done);
-    whole_ = true;
+    tracker_.invalidate();
 }
 
 void WinConsoleDriver::present() {
@@ -94,36 +90,30 @@ void WinConsoleDriver::present() {
     show_cursor(view);
 }
 
-// Each row of the view that was written since the last frame goes out from
-// its first changed cell to its last; a row shows on the window's row
-// counted from the view's first.
+// Each row of the view that changed since the last frame goes out from its
+// first changed cell to its last; a row shows on the window's row counted
+// from the view's first.
 void WinConsoleDriver::write_rows(const ConView &view) {
-    const std::uint32_t written = con_take_rows_written();
+    tracker_.take_marks(con_take_rows_written());
     const Cell *screen = con_video(CON_SEGMENT_COLOUR);
     for (int line = 0; line < view.rows; ++line) {
         const int y = view.first_row - 1 + line;
-        if (!whole_ && !(written & (1u << y))) continue;
+        const RowSpan span = tracker_.changed(screen, y);
+        if (span.empty()) continue;
         const Cell *now = screen + y * CON_COLUMNS;
-        Cell *was = shown_.data() + y * CON_COLUMNS;
-        int first = 0;
-        int last = CON_COLUMNS - 1;
-        if (!whole_) {
-            while (first <= last && same(now[first], was[first])) ++first;
-            while (last >= first && same(now[last], was[last])) --last;
-            if (first > last) continue;
-        }
         CHAR_INFO cells[CON_COLUMNS];
-        for (int x = first; x <= last; ++x) {
-            cells[x - first].Char.UnicodeChar = static_cast<WCHAR>(cp437_to_unicode[now[x].ch]);
-            cells[x - first].Attributes = attributes_[now[x].attr];
-            was[x] = now[x];
+        for (int x = span.first; x <= span.last; ++x) {
+            cells[x - span.first].Char.UnicodeChar =
+                static_cast<WCHAR>(cp437_to_unicode[now[x].ch]);
+            cells[x - span.first].Attributes = attributes_[now[x].attr];
         }
-        SMALL_RECT where{static_cast<SHORT>(first), static_cast<SHORT>(line),
-                         static_cast<SHORT>(last), static_cast<SHORT>(line)};
-        WriteConsoleOutputW(screen_, cells, COORD{static_cast<SHORT>(last - first + 1), 1},
-                            COORD{0, 0}, &where);
+        SMALL_RECT where{static_cast<SHORT>(span.first), static_cast<SHORT>(line),
+                         static_cast<SHORT>(span.last), static_cast<SHORT>(line)};
+        WriteConsoleOutputW(screen_, cells,
+                            COORD{static_cast<SHORT>(span.last - span.first + 1), 1}, COORD{0, 0},
+                            &where);
+        tracker_.commit(screen, y);
     }
-    whole_ = false;
 }
 
 // A cursor on a row the view leaves out is not shown.
