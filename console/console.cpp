@@ -85,6 +85,20 @@ void con_install_driver(ConsoleDriver *new_driver) {
     driver = new_driver ? new_driver : &no_driver;
 }
 
+int con_run_on(ConsoleDriver &installed, const std::function<int()> &body, bool *gone) {
+    struct Installed {
+        explicit Installed(ConsoleDriver &d) { con_install_driver(&d); }
+        ~Installed() { con_install_driver(nullptr); }
+    } guard(installed);
+    *gone = false;
+    try {
+        return body();
+    } catch (const DisplayGone &) {
+        *gone = true;
+        return 2;
+    }
+}
+
 } // namespace vantorel
 
 std::uint8_t con_video_mode() {

@@ -14,6 +14,8 @@
 #include "console/pc_clock.h"
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
 
 namespace vantorel {
 
@@ -69,6 +71,18 @@ class ClockedDriver : public ConsoleDriver {
     Microseconds time_of_day_us_;
     PcClock clock_;
 };
+
+// Thrown out of a driver's wait or tone when its display has gone (a
+// terminal or window closed, the session ending): nothing more can be shown
+// or read.
+struct DisplayGone : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs body with driver behind the console, and puts the default driver
+// back however body ends. If the display goes away while body runs, body is
+// ended there, *gone is set and the status is 2.
+int con_run_on(ConsoleDriver &driver, const std::function<int()> &body, bool *gone);
 
 // Makes driver the one behind the console; nullptr puts back the default
 // driver, which has no keyboard and aborts the program if it waits for one.

@@ -31,10 +31,6 @@ struct Menu {
     char hot_keys[max_items + 1];
 };
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Only these codes can be hot keys.
 bool can_be_hot(int code) {
     return code >= 33 && code <= 127;
@@ -53,7 +49,7 @@ char *justify(TextBuffer &cell, const char *text, int width, char alignment) {
 // gives its offset, or -1 when every character is a blank or taken.
 int choose_hot_key(Menu &menu, int item, const char *cell) {
     for (int i = 0; cell[i]; ++i) {
-        const char key = upper(cell[i]);
+        const char key = static_cast<char>(str_upper(cell[i]));
         if (!can_be_hot(static_cast<unsigned char>(cell[i])) ||
             std::memchr(menu.hot_keys, key, static_cast<std::size_t>(item)))
             continue;
@@ -120,7 +116,7 @@ int run(const Menu &menu, int s) {
             continue;
         }
         if (!can_be_hot(key)) continue; // never a hot key: ignored
-        const char typed[2] = {upper(static_cast<char>(key)), '\0'};
+        const char typed[2] = {static_cast<char>(str_upper(key)), '\0'};
         if (const int item = str_find(menu.hot_keys, typed)) {
             unpaint_bar(menu, s);
             paint_bar(menu, item);

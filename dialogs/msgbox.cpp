@@ -92,10 +92,6 @@ void put_centred(Corner at, int y, int w, std::uint8_t attr, const char *text) {
 }
 
 // Folds a key code to upper case, a to z only.
-KeyCode upper(KeyCode key) {
-    return key >= 'a' && key <= 'z' ? KeyCode(key - 'a' + 'A') : key;
-}
-
 // The wait of each mode; gives the box's result.
 std::int16_t wait_for_answer(char mode, Corner at, Measures m) {
     const int prompt_row = at.y + m.lines + 3;
@@ -113,7 +109,7 @@ std::int16_t wait_for_answer(char mode, Corner at, Measures m) {
     case 'Y':
         put_centred(at, prompt_row, m.width, clr_msg_prompt, yes_no_prompt);
         for (;;) {
-            const KeyCode key = upper(kbd_wait());
+            const int key = str_upper(kbd_wait());
             if (key == 'Y') return 1;
             if (key == 'N') return 0;
             beep();

@@ -35,10 +35,6 @@ bool in_list(const char *list, unsigned char ch) {
     return false;
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The two bound texts of "=min,max": min strictly between the first '='
 // and the first ',', max everything after that ','. Without a ',' min is
 // empty and max is the whole options string. Each is cut to 80 characters.
@@ -55,12 +51,6 @@ void cut_bounds(const char *options, std::int16_t equals, Text &low, Text &high)
     str_mid(high, options, static_cast<std::int16_t>(comma + 1), MAX_WIDTH);
 }
 
-template <typename T> T load(const void *value) {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
-
 // Range messages: two lines of at most 80 characters each; a longer
 // number is cut.
 using Message = char[2 * (MAX_WIDTH + 1)];
@@ -73,7 +63,7 @@ bool in_range(char type, const Text &low, const Text &high, const void *value, M
         std::int32_t lo = 0, hi = 0;
         date_to_day(low, &lo);
         date_to_day(high, &hi);
-        const auto v = load<std::int32_t>(value);
+        const auto v = vantorel::field::load<std::int32_t>(value);
         if (lo <= v && v <= hi) return true;
         Text lo_text, hi_text;
         std::snprintf(message, sizeof message, "Date Must Be Between\r%s and %s",
@@ -83,7 +73,7 @@ bool in_range(char type, const Text &low, const Text &high, const void *value, M
     case 'I': {
         const std::int16_t lo = vantorel::field::low16(vantorel::field::read_long(low));
         const std::int16_t hi = vantorel::field::low16(vantorel::field::read_long(high));
-        const auto v = load<std::int16_t>(value);
+        const auto v = vantorel::field::load<std::int16_t>(value);
         if (lo <= v && v <= hi) return true;
         std::snprintf(message, sizeof message, "Number Must Be Between\r%d and %d", lo, hi);
         return false;
@@ -91,7 +81,7 @@ bool in_range(char type, const Text &low, const Text &high, const void *value, M
     case 'L': {
         const long lo = vantorel::field::read_long(low);
         const long hi = vantorel::field::read_long(high);
-        const long v = load<std::int32_t>(value);
+        const long v = vantorel::field::load<std::int32_t>(value);
         if (lo <= v && v <= hi) return true;
         std::snprintf(message, sizeof message, "Number Must Be Between\r%ld and %ld", lo, hi);
         return false;
@@ -99,7 +89,7 @@ bool in_range(char type, const Text &low, const Text &high, const void *value, M
     case 'F': {
         const double lo = std::strtod(low, nullptr);
         const double hi = std::strtod(high, nullptr);
-        const double v = load<float>(value);
+        const double v = vantorel::field::load<float>(value);
         if (lo <= v && v <= hi) return true;
         std::snprintf(message, sizeof message, "Number Must Be Between\r%f and %f", lo, hi);
         return false;
@@ -143,7 +133,7 @@ bool fld_range_ok(const char *format, const char *options, const void *value) {
     Text low, high;
     cut_bounds(options, equals, low, high);
     Message message = "";
-    const char type = upper(format[0]);
+    const char type = static_cast<char>(str_upper(format[0]));
     if (in_range(type, low, high, value, message)) return true;
     if (message[0]) msg_box('U', 'T', " Entry Error ", message);
     return false;

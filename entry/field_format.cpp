@@ -18,10 +18,6 @@ namespace {
 
 constexpr char type_letters[] = "SYDILF";
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // A width written as a decimal real, truncated toward zero; 0 when it is
 // below 1 (or not a number at all), MAX_WIDTH at most.
 int read_width(const char *text) {
@@ -54,12 +50,6 @@ std::size_t bounded_length(const char *text, int limit) {
     return end ? static_cast<std::size_t>(static_cast<const char *>(end) - text) : n;
 }
 
-template <typename T> T load(const void *value) {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
-
 template <typename T> void save(void *value, T v) {
     std::memcpy(value, &v, sizeof v);
 }
@@ -67,7 +57,7 @@ template <typename T> void save(void *value, T v) {
 } // namespace
 
 Format read_format(const char *format) {
-    const char letter = upper(format[0]);
+    const char letter = static_cast<char>(str_upper(format[0]));
     if (letter == '\0' || !std::strchr(type_letters, letter)) return Format{0, 0, 0, 0};
     switch (letter) {
     case 'Y': return Format{'Y', 1, 0, 0};

@@ -5,8 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vantorel::field {
+
+// The caller's variable of type T behind value, which need not be aligned
+// for T.
+template <typename T> T load(const void *value) {
+    T v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
 
 // The edited text: at most 80 characters (one screen row) and the
 // terminator. A number formatted longer than that is cut here.

@@ -46,3 +46,8 @@ char *str_trim(char mode, char *text);
 
 // 1 when text holds a byte above 32, else 0.
 std::int16_t str_has_text(const char *text);
+
+// The capital of a letter a to z; every other code as it is.
+constexpr int str_upper(int c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}

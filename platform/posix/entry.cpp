@@ -29,17 +29,15 @@ int run_on_platform(const char *program, const std::function<int(PlatformSession
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 2;
     }
-    con_install_driver(&terminal);
     TerminalSession session(terminal);
-    int status = 2;
-    try {
-        status = body(session);
-        terminal.close();
-    } catch (const TerminalGone &) {
-        // The window was closed: nothing to show and nobody to ask.
+    bool gone = false;
+    const int status = con_run_on(
+        terminal, [&] { return body(session); }, &gone);
+    // A closed window: nothing to show and nobody to ask.
+    if (gone)
         terminal.abandon();
-    }
-    con_install_driver(nullptr);
+    else
+        terminal.close();
     return status;
 }
 

@@ -165,7 +165,7 @@ void TerminalDriver::close() {
     if (engaged_) {
         try {
             present();
-        } catch (const TerminalGone &) {
+        } catch (const DisplayGone &) {
             // Nothing more to show; the modes still go back below.
         }
     }
@@ -184,7 +184,7 @@ void TerminalDriver::abandon() {
 }
 
 void TerminalDriver::gone() {
-    throw TerminalGone("the terminal has gone");
+    throw DisplayGone("the terminal has gone");
 }
 
 void TerminalDriver::query_size() {

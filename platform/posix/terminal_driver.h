@@ -18,19 +18,11 @@
 #include "vt/timed_keys.h"
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <termios.h>
 
 namespace vantorel {
-
-// Thrown out of a wait when the terminal has gone (end of file or EIO: its
-// window was closed). Nothing more can be shown or read; catch it at the
-// top, abandon() the driver and end.
-struct TerminalGone : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class TerminalDriver final : public ClockedDriver {
   public:

@@ -26,11 +26,16 @@ char key_list[DOM_KEY_LIST_SIZE];
 int run_on_platform(const char *, const std::function<int(PlatformSession &)> &body) {
     page_learn_keys(key_list, dom_key_list(key_list, sizeof key_list));
     PageDriver page;
-    con_install_driver(&page);
     PlatformSession session;
-    const int status = body(session);
-    page.present();
-    con_install_driver(nullptr);
+    bool gone = false;
+    const int status = con_run_on(
+        page,
+        [&] {
+            const int ended = body(session);
+            page.present();
+            return ended;
+        },
+        &gone);
     page_ended(status);
     return status;
 }

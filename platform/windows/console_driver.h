@@ -19,19 +19,10 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <windows.h>
 
 namespace vantorel {
-
-// Thrown out of a wait when the console goes away: its window is being
-// closed, the user logs off or the system shuts down, or its handles fail.
-// Nothing more can be shown; catch it at the top, close() the driver and
-// end.
-struct ConsoleGone : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class WinConsoleDriver final : public ClockedDriver {
   public:

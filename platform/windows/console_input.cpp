@@ -47,7 +47,7 @@ ConsoleKey key_of(const KEY_EVENT_RECORD &record) {
 }
 
 [[noreturn]] void gone() {
-    throw ConsoleGone("the console has gone");
+    throw DisplayGone("the console has gone");
 }
 
 } // namespace

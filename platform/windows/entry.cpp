@@ -37,20 +37,13 @@ int run_on_platform(const char *program, const std::function<int(PlatformSession
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return 2;
     }
-    con_install_driver(&console);
     PlatformSession session;
-    int status = 2;
-    try {
-        status = body(session);
-    } catch (const ConsoleGone &) {
-        // The window is closing or the session ending: nothing more is shown
-        // and nothing is saved.
-    } catch (...) {
-        con_install_driver(nullptr);
-        throw;
-    }
+    bool gone = false;
+    // A window closing or a session ending: nothing more is shown and
+    // nothing is saved.
+    const int status = con_run_on(
+        console, [&] { return body(session); }, &gone);
     console.close();
-    con_install_driver(nullptr);
     return status;
 }
 
