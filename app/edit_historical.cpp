@@ -104,7 +104,7 @@ void edit_historical() {
             if (i == entries - 1) break;
             bar(r, clr_label);
             if (r == visible - 1)
-                scr_scroll('U', list_x, list_y, row_width, visible);
+                scr_scroll(SCROLL_UP, list_x, list_y, row_width, visible);
             else
                 ++r;
             show_row(list[++i], r);
@@ -113,7 +113,7 @@ void edit_historical() {
             if (i == 0) break;
             bar(r, clr_label);
             if (r == 0)
-                scr_scroll('D', list_x, list_y, row_width, visible);
+                scr_scroll(SCROLL_DOWN, list_x, list_y, row_width, visible);
             else
                 --r;
             show_row(list[--i], r);

@@ -16,7 +16,7 @@ void paint_main_screen() {
     scr_status(1, 1, 80, str_center(title, "Vantorel", 80));
     scr_fill(1, 2, 80, 23, clr_desk, static_cast<char>(clr_desk_char));
     scr_status(1, 25, 80, " /</E/n/t/e/r/>-Select   /</E/s/c/>-Exit");
-    scr_box(37, 3, 40, 3, 2, " Shameless Plug ", 'C', 1, 'H');
+    scr_box(37, 3, 40, 3, FRAME_DOUBLE, " Shameless Plug ", ALIGN_CENTRE, 1, SCHEME_CREDIT);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ void choose_byte(const char *title, std::int16_t height, const char *items,
     AppWindow window(15, 13, 25, height, title);
     if (!window.shown()) return;
     auto selection = static_cast<std::int16_t>(field.get(pilot) + 1);
-    if (bar_menu(16, 16, 23, items, &selection, 'L') != 0)
+    if (bar_menu(16, 16, 23, items, &selection, ALIGN_LEFT) != 0)
         field.set(pilot, static_cast<std::int8_t>(selection - 1));
 }
 
@@ -36,7 +36,7 @@ void menu_main() {
     if (!window.shown()) return;
     std::int16_t selection = 1;
     for (;;) {
-        switch (bar_menu(10, 11, 23, main_items, &selection, 'C')) {
+        switch (bar_menu(10, 11, 23, main_items, &selection, ALIGN_CENTRE)) {
         case 0: return;
         case 1: edit_status(); break;
         case 2: edit_rank(); break;
@@ -62,7 +62,7 @@ void edit_experience() {
     AppWindow window(15, 13, 25, 9, "Experience Level");
     if (!window.shown()) return;
     std::int16_t selection = experience_level(experience.get(pilot));
-    if (bar_menu(16, 16, 23, experience_items, &selection, 'L') == 0) return;
+    if (bar_menu(16, 16, 23, experience_items, &selection, ALIGN_LEFT) == 0) return;
     // A chosen level stores its lowest value.
     experience.set(pilot, selection == 1 ? 0 : experience_thresholds[selection - 2]);
 }

@@ -27,13 +27,13 @@ char pilot_name[9];
 void report(const char *headline, const char *reason) {
     char text[2 * 81];
     std::snprintf(text, sizeof text, "%s\r%s", headline, reason);
-    msg_box('C', 'A', "", text);
+    msg_box(BOX_CENTRED, BOX_ANY_KEY, "", text);
 }
 
 // Asks whether to save until the answer is N or the record is on the disk.
 void save_question(PilotFile &file) {
     bool force = false;
-    while (msg_box('C', 'Y', "", "Save Changes To Pilot?")) {
+    while (msg_box(BOX_CENTRED, BOX_YES_NO, "", "Save Changes To Pilot?")) {
         switch (file.save(pilot, force)) {
         case SaveResult::saved: return;
         case SaveResult::changed:
@@ -59,7 +59,7 @@ std::int16_t pilot_loop() {
     while (last_key != KEY_ESC) {
         fld_edit(17, 7, "S8", "C", pilot_name);
         if (last_key != KEY_ENTER) continue;
-        str_trim('A', pilot_name);
+        str_trim(TRIM_ALL, pilot_name);
         PilotFile file;
         if (file.open(pilot_name, pilot)) {
             menu_main();

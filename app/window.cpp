@@ -25,7 +25,7 @@ AppWindow::AppWindow(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_
       saved_(x, y, static_cast<std::int16_t>(w + 2), static_cast<std::int16_t>(h + 1)),
       clear_key_(clear_key) {
     if (!saved_.saved()) return;
-    scr_box(x, y, w, h, 2, "", 'C', 1, 'A');
+    scr_box(x, y, w, h, FRAME_DOUBLE, "", ALIGN_CENTRE, 1, SCHEME_WINDOW);
     char line[81]; // a window is at most 80 columns wide
     scr_puts(static_cast<std::int16_t>(x + 1), static_cast<std::int16_t>(y + 2), clr_a_frame,
              str_repeat(line, "\xC4", static_cast<std::int16_t>(w - 2)));

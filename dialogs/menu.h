@@ -1,11 +1,13 @@
 // The vertical light-bar menu: one item per row, each with a hot key.
 #pragma once
 
+#include "screen/box.h"
+
 #include <cstdint>
 
 // Shows the '/'-separated items one per row from (x, y), each justified in
-// width cells by alignment ('C' centre, 'R' right, 'L' or any other letter
-// left), in clr_menu_item with its hot key in clr_menu_hot. The bar
+// width cells by alignment (ALIGN_CENTRE, ALIGN_RIGHT, or ALIGN_LEFT and
+// any other letter: left), in clr_menu_item with its hot key in clr_menu_hot. The bar
 // (clr_menu_sel, its hot key clr_menu_hot_sel) starts on item *selection
 // (1-based) and moves with Up and Down, wrapping at both ends. Enter
 // chooses the barred item, a hot key (the first character from 33 to 127

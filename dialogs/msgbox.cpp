@@ -63,12 +63,12 @@ struct Corner {
     int x, y;
 };
 
-// The window's top-left corner: centred, or ('U') beside the cursor, on the
+// The window's top-left corner: centred, or (BOX_BESIDE_CURSOR) beside the cursor, on the
 // row below it and from its column, moved to the left or above it where the
 // shadowed window would pass column 80 or row 25.
 Corner place_window(char place, Measures m) {
     const int w = m.width, l = m.lines;
-    if (place != 'U') return {std::max((74 - w) / 2, 1), std::max((18 - l) / 2, 1)};
+    if (place != BOX_BESIDE_CURSOR) return {std::max((74 - w) / 2, 1), std::max((18 - l) / 2, 1)};
 
     std::int16_t cx = 1, cy = 1;
     con_cursor_position(&cx, &cy);
@@ -96,17 +96,17 @@ void put_centred(Corner at, int y, int w, std::uint8_t attr, const char *text) {
 std::int16_t wait_for_answer(char mode, Corner at, Measures m) {
     const int prompt_row = at.y + m.lines + 3;
     switch (mode) {
-    case 'A':
+    case BOX_ANY_KEY:
         put_centred(at, prompt_row, m.width, clr_msg_prompt, any_key_prompt);
         kbd_wait();
         return 1;
-    case 'T':
+    case BOX_KEY_PASSES:
         // kbd_poll leaves the key queued, so the caller's next read gets it;
         // the idle routine does not run here.
         while (kbd_poll() == 0) {
         }
         return 1;
-    case 'Y':
+    case BOX_YES_NO:
         put_centred(at, prompt_row, m.width, clr_msg_prompt, yes_no_prompt);
         for (;;) {
             const int key = str_upper(kbd_wait());
@@ -130,11 +130,11 @@ std::int16_t show(char mode, const char *title, const char *text, Corner at, Mea
     // answered N, so that nothing is done that the user did not confirm;
     // every other mode answers 1, as a box that does not wait. The beep has
     // already told the user.
-    if (!under.saved()) return mode == 'Y' ? 0 : 1;
+    if (!under.saved()) return mode == BOX_YES_NO ? 0 : 1;
 
     scr_box(static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y),
             static_cast<std::int16_t>(m.width + 4), static_cast<std::int16_t>(m.lines + 5), 1,
-            title, 'C', 1, 'E');
+            title, ALIGN_CENTRE, 1, SCHEME_MESSAGE);
     LineBuffer line;
     const char *p = text;
     for (int i = 0; i < m.lines; ++i) {
@@ -147,7 +147,7 @@ std::int16_t show(char mode, const char *title, const char *text, Corner at, Mea
 } // namespace
 
 std::int16_t msg_box(char place, char mode, const char *title, const char *text) {
-    const bool hides_cursor = place != 'U';
+    const bool hides_cursor = place != BOX_BESIDE_CURSOR;
     const std::uint16_t shape = hides_cursor ? cur_hide() : 0;
 
     const Measures m = measure(text);

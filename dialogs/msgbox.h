@@ -23,3 +23,11 @@
 // returns at once, drawing nothing it could not take away again: 0 for a
 // 'Y' question (so nothing is saved unasked), 1 otherwise.
 std::int16_t msg_box(char place, char mode, const char *title, const char *text);
+
+// The letters msg_box takes. Placement:
+inline constexpr char BOX_BESIDE_CURSOR = 'U'; // below the text cursor, from its column
+inline constexpr char BOX_CENTRED = 'C';       // centred on the screen (any other letter too)
+// Modes:
+inline constexpr char BOX_ANY_KEY = 'A';    // "Press any key to continue", and wait for one
+inline constexpr char BOX_KEY_PASSES = 'T'; // wait for a key and leave it queued for the caller
+inline constexpr char BOX_YES_NO = 'Y';     // "<Yes>    <No>": Y gives 1, N gives 0

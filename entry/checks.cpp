@@ -135,6 +135,6 @@ bool fld_range_ok(const char *format, const char *options, const void *value) {
     Message message = "";
     const char type = static_cast<char>(str_upper(format[0]));
     if (in_range(type, low, high, value, message)) return true;
-    if (message[0]) msg_box('U', 'T', " Entry Error ", message);
+    if (message[0]) msg_box(BOX_BESIDE_CURSOR, BOX_KEY_PASSES, " Entry Error ", message);
     return false;
 }

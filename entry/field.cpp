@@ -23,7 +23,7 @@ namespace {
 // Shows an entry error beside the cursor. The key that closes the box stays
 // queued, so the edit loop reads it next and it takes effect in the field.
 void entry_error(const char *message) {
-    msg_box('U', 'T', " Entry Error ", message);
+    msg_box(BOX_BESIDE_CURSOR, BOX_KEY_PASSES, " Entry Error ", message);
 }
 
 // The working state of one call. The text is never shorter than the field

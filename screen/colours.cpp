@@ -50,6 +50,9 @@ void scr_init(const char *colour_file) {
     video_off = 0;
     for (int i = 0; i < CLR_ENTRIES; ++i) *clr_entries[i] = clr_defaults[i][mono ? 0 : 1];
 
+    // No name, no file: start-up passes "" for the defaults, and opening
+    // nothing needs no file system at all.
+    if (!colour_file || !*colour_file) return;
     std::FILE *file = std::fopen(colour_file, "rb");
     if (!file) return;
     std::uint8_t bytes[CLR_ENTRIES] = {};

@@ -27,6 +27,12 @@ void scr_restore(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_
 void scr_scroll(char direction, std::int16_t x, std::int16_t y, std::int16_t width,
                 std::int16_t height);
 
+// The directions scr_scroll takes.
+inline constexpr char SCROLL_UP = 'U';
+inline constexpr char SCROLL_DOWN = 'D';
+inline constexpr char SCROLL_LEFT = 'L';
+inline constexpr char SCROLL_RIGHT = 'R';
+
 namespace vantorel {
 
 // A rectangle saved into a heap buffer of width x height x 2 bytes when the

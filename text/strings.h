@@ -44,6 +44,11 @@ std::int16_t str_find(const char *text, const char *pattern);
 // Returns text.
 char *str_trim(char mode, char *text);
 
+// The modes str_trim takes.
+inline constexpr char TRIM_ALL = 'A';
+inline constexpr char TRIM_BEGINNING = 'B';
+inline constexpr char TRIM_END = 'E';
+
 // 1 when text holds a byte above 32, else 0.
 std::int16_t str_has_text(const char *text);
 
