@@ -21,12 +21,12 @@ void paint_main_screen() {
 
 } // namespace
 
-std::int16_t editor_main() {
+std::int16_t editor_main(const char *first_file) {
     scr_init("");
     marquee_init();
     paint_main_screen();
     kbd_set_idle(marquee_tick);
-    pilot_loop();
+    pilot_loop(first_file);
     kbd_set_idle(nullptr);
     scr_fill(1, 1, 80, 25, 0x07, ' ');
     return 1;

@@ -1,9 +1,10 @@
-// Access to a pilot file: found by name in the current directory, read
-// once into the record, rewritten in place on save. The file is never
-// created, a file changed or replaced behind the editor's back is never
-// written over unasked, and a save that does not reach the disk is
-// reported, never passed over. Every system call goes through the
-// platform's table (platform/platform.h).
+// Access to a pilot file: found by name in the current directory (or named
+// exactly), read once into the record, rewritten in place on save. The file
+// is never created; a file changed or replaced behind the editor's back is
+// never written over unasked; a file made read-only since it was opened is
+// not written; a save that does not reach the disk is reported, never passed
+// over, and what it did write is taken back where it can be. Every system
+// call goes through the platform's table (platform/platform.h).
 #pragma once
 
 #include "app/pilot_record.h"
@@ -16,12 +17,34 @@ namespace vantorel {
 // The calls in use: the platform's unless a test has put others in.
 extern const PilotFileCalls *pilot_file_calls;
 
+// Why a pilot could not be opened.
+enum class OpenFailure {
+    not_found,  // no such file, an empty name, a name that holds a path
+    read_only,  // it may not be written
+    in_use,     // another program holds it
+    not_a_file, // a directory, a device, a FIFO, a reserved name
+    several,    // several names match regardless of case
+    not_opened, // anything else
+};
+
 // What became of a save.
 enum class SaveResult {
     saved,   // all 1,706 bytes are on the disk
     changed, // the file was changed by someone else since it was read: ask first
     failed,  // nothing or not all was written; reason() says why
 };
+
+// After a save that failed part way through its write, what became of the
+// bytes it had written.
+enum class TakenBack {
+    not_needed, // the save failed before or after its write
+    done,       // the file holds what it held before the save
+    failed,     // the file may hold part of the new record
+};
+
+// Room for a reason: the system's own words can be long (Windows' are, in
+// some languages, well over a hundred characters).
+inline constexpr std::size_t PILOT_REASON_SIZE = 256;
 
 class PilotFile {
   public:
@@ -35,18 +58,31 @@ class PilotFile {
     // name matches it regardless of case. Refuses names holding '/' or '\',
     // anything but a regular file, and files it may not write. Then reads
     // the record into record: a shorter file leaves the rest of it zero.
-    // False when there is no pilot to edit (the file is then closed).
+    // False when there is no pilot to edit (the file is then closed);
+    // failure() and reason() say why.
     bool open(const char *name, PilotRecord &record);
+
+    // The same for the file of the current directory named file_name
+    // exactly (a name given on the command line), looked up by no other
+    // name.
+    bool open_file(const char *file_name, PilotRecord &record);
 
     // Writes the 1,706 bytes of record over the start of the file and makes
     // sure they are on the disk. With force false, a file changed since it
     // was read (or last saved) is not written: changed is returned, and a
     // second call with force true writes it anyway. A file deleted or
-    // replaced under its name is never written.
+    // replaced under its name, or made read-only, is never written. When a
+    // write fails part way, the bytes it overwrote are written back and a
+    // file it lengthened is cut back to its length.
     SaveResult save(const PilotRecord &record, bool force);
 
     // Why the last open or save failed, for a message box line.
     const char *reason() const { return reason_; }
+    OpenFailure failure() const { return failure_; }
+
+    // After a failed save: whether a write that failed part way was taken
+    // back.
+    TakenBack taken_back() const { return taken_back_; }
 
     // The file name the last open looked for (NAME.plt, or the name that
     // matched it regardless of case).
@@ -56,9 +92,12 @@ class PilotFile {
     void close();
 
   private:
+    bool open_path(PilotRecord &record);
     bool fail(const char *why);
+    bool fail_open(FileFault fault);
     bool fail_call();
     bool still_ours(bool force, SaveResult *result);
+    bool take_back();
     void remember(const std::uint8_t *bytes, std::size_t size);
     void remember_disk();
 
@@ -68,10 +107,13 @@ class PilotFile {
     // The bytes a save writes over, as they were when last read or written:
     // a change that keeps the size and falls within one tick of the file
     // system's clock shows only here. The whole file, for any file up to a
-    // record long.
+    // record long, so a file shorter than a record is known by its length
+    // here too.
     std::uint8_t known_[PILOT_RECORD_SIZE] = {};
     std::size_t known_size_ = 0;
-    char reason_[81] = {};
+    char reason_[PILOT_REASON_SIZE] = {};
+    OpenFailure failure_ = OpenFailure::not_found;
+    TakenBack taken_back_ = TakenBack::not_needed;
 };
 
 } // namespace vantorel

@@ -1,10 +1,15 @@
-// The pilot name window: the user types a pilot name, the pilot is opened
-// and edited in the main menu, and the save question decides whether the
-// record goes back into its file. Esc in the name field closes the window.
+// The pilot name window: the user types a pilot name (or completes one with
+// Tab, or picks one from the pilot list), the pilot is opened and edited in
+// the main menu, and the save question decides whether the record goes
+// back into its file. Esc in the name field closes the window.
+#include "app/messages.h"
 #include "app/pilot_file.h"
+#include "app/pilot_list.h"
+#include "app/pilot_names.h"
 #include "app/pilot_record.h"
 #include "app/screens.h"
 #include "app/window.h"
+#include "console/console.h"
 #include "dialogs/msgbox.h"
 #include "entry/field.h"
 #include "screen/keyboard.h"
@@ -14,65 +19,170 @@
 #include <cstdio>
 #include <cstring>
 
+using vantorel::OpenFailure;
 using vantorel::PilotFile;
 using vantorel::SaveResult;
+using vantorel::TakenBack;
 
 namespace {
+
+constexpr std::int16_t FIELD_X = 17, FIELD_Y = 7;
+constexpr std::int16_t NOTE_X = 4, NOTE_Y = 8, NOTE_W = 23;
 
 // The name being typed: up to 8 characters. It stays from one pilot to the
 // next.
 char pilot_name[9];
 
-// Message box text: a headline, then the reason on a second line.
-void report(const char *headline, const char *reason) {
-    char text[2 * 81];
-    std::snprintf(text, sizeof text, "%s\r%s", headline, reason);
-    msg_box(BOX_CENTRED, BOX_ANY_KEY, "", text);
+// The pilots of the directory, as the latest Tab found them.
+vantorel::PilotNames listed;
+
+// Whether row 8 shows that the last pilot was saved.
+bool note_shown = false;
+
+const char *headline(OpenFailure failure) {
+    switch (failure) {
+    case OpenFailure::not_found: return "Pilot Not Found";
+    case OpenFailure::read_only: return "Pilot Is Read-Only";
+    case OpenFailure::in_use: return "Pilot In Use";
+    case OpenFailure::not_a_file: return "Not A Pilot File";
+    case OpenFailure::several: return "Several Pilots Match";
+    case OpenFailure::not_opened: break;
+    }
+    return "Pilot Not Opened";
 }
 
-// Asks whether to save until the answer is N or the record is on the disk.
-void save_question(PilotFile &file) {
+void report_not_saved(const PilotFile &file) {
+    const char *last = nullptr;
+    if (file.taken_back() == TakenBack::done) last = "The file is as it was.";
+    if (file.taken_back() == TakenBack::failed) last = "The file may hold part of the new record.";
+    vantorel::report("Pilot Not Saved", file.reason(), last);
+}
+
+// Asks whether to save until the answer is N or the record is on the disk;
+// true when it is.
+bool save_question(PilotFile &file) {
     bool force = false;
     while (msg_box(BOX_CENTRED, BOX_YES_NO, "", "Save Changes To Pilot?")) {
         switch (file.save(pilot, force)) {
-        case SaveResult::saved: return;
+        case SaveResult::saved: return true;
         case SaveResult::changed:
             // Say so once; answering Y again overwrites what is there now.
-            report("Pilot File Changed On Disk", file.reason());
+            vantorel::report("Pilot File Changed On Disk", file.reason());
             force = true;
             break;
-        case SaveResult::failed: report("Pilot Not Saved", file.reason()); break;
+        case SaveResult::failed: report_not_saved(file); break;
         }
     }
+    return false;
+}
+
+void show_note(const char *text) {
+    char line[NOTE_W + 1];
+    scr_puts(NOTE_X, NOTE_Y, clr_label, str_center(line, text, NOTE_W));
+}
+
+void clear_note() {
+    scr_fill(NOTE_X, NOTE_Y, NOTE_W, 1, clr_a_window, ' ');
+    note_shown = false;
+}
+
+// The saved note goes as soon as the field has a key to read: the field is
+// drawn as its edit begins, and the key is left for it.
+void clear_note_at_next_key() {
+    if (!note_shown) return;
+    char shown[9];
+    scr_puts(FIELD_X, FIELD_Y, clr_field_edit, str_left(shown, pilot_name, 8));
+    con_set_cursor_position(FIELD_X, FIELD_Y);
+    kbd_wait_kept();
+    clear_note();
+}
+
+// Opens the pilot of the name field, or with file_name that very file, runs
+// the main menu on it and asks whether to save.
+void edit_pilot(const char *file_name) {
+    PilotFile file;
+    const bool opened = file_name ? file.open_file(file_name, pilot) : file.open(pilot_name, pilot);
+    if (!opened) {
+        // The file looked for and why it is no pilot, under the headline.
+        char why[256 + 2 + vantorel::PILOT_REASON_SIZE];
+        std::snprintf(why, sizeof why, "%s: %s", file.looked_for(), file.reason());
+        vantorel::report(headline(file.failure()), why);
+        // The key that closed the message, Esc too, must not end the loop.
+        last_key = 0;
+        return;
+    }
+    menu_main();
+    if (!save_question(file)) return;
+    char note[NOTE_W + 1];
+    std::snprintf(note, sizeof note, "%s.plt saved", pilot_name);
+    show_note(note);
+    note_shown = true;
+}
+
+// A box about the directory itself, whose name is its second line.
+void report_directory(const char *headline_text) {
+    char where[256] = "";
+    char shown[vantorel::MESSAGE_WIDTH + 1];
+    if (!vantorel::pilot_file_calls->directory_name(where, sizeof where)) where[0] = '\0';
+    vantorel::report(headline_text, vantorel::shortened_path(shown, where));
+}
+
+// Tab in the name field: the one pilot whose name begins with the field's
+// text goes into the field; several open the pilot list; none are said.
+void complete_name() {
+    vantorel::scan_pilot_names(&listed);
+    const int first = vantorel::first_name_beginning(listed, pilot_name);
+    if (first < 0) {
+        report_directory(listed.count == 0 ? "No Pilot Files Here" : "No Pilot Matches");
+        last_key = 0;
+        return;
+    }
+    // The names beginning alike stand together in the sorted list.
+    int count = 1;
+    while (first + count < listed.count &&
+           vantorel::first_name_beginning(listed, pilot_name, first + count) == first + count)
+        ++count;
+    if (count == 1) {
+        std::snprintf(pilot_name, sizeof pilot_name, "%s", listed.names[first]);
+        return;
+    }
+    const int chosen = vantorel::pilot_list(listed.names + first, count, 0);
+    last_key = 0;
+    if (chosen < 0) return;
+    std::snprintf(pilot_name, sizeof pilot_name, "%s", listed.names[first + chosen]);
+    fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
+    edit_pilot(nullptr);
 }
 
 } // namespace
 
-std::int16_t pilot_loop() {
+std::int16_t pilot_loop(const char *first_file) {
     vantorel::AppWindow window(3, 3, 25, 7, "Pilot Name Entry", false);
     if (!window.shown()) return 0;
     scr_puts(5, 7, clr_label, "Pilot Name: ");
     std::memset(pilot.bytes, 0, sizeof pilot.bytes);
     pilot_name[0] = '\0';
+    note_shown = false;
     last_key = 0;
 
-    while (last_key != KEY_ESC) {
-        fld_edit(17, 7, "S8", "C", pilot_name);
-        if (last_key != KEY_ENTER) continue;
-        str_trim(TRIM_ALL, pilot_name);
-        PilotFile file;
-        if (file.open(pilot_name, pilot)) {
-            menu_main();
-            save_question(file);
-        } else {
-            // The file looked for and why it is no pilot, under the headline.
-            // A box line holds 74 characters.
-            char why[75];
-            std::snprintf(why, sizeof why, "%.30s: %.42s", file.looked_for(), file.reason());
-            report("Pilot Not Found", why);
-            // The key that closed the message, Esc too, must not end the loop.
-            last_key = 0;
+    if (first_file) {
+        vantorel::PilotName name;
+        const char *why = nullptr;
+        if (vantorel::pilot_name_of_file(first_file, name, &why)) {
+            std::snprintf(pilot_name, sizeof pilot_name, "%s", name);
+            fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
+            edit_pilot(first_file);
         }
+    }
+    while (last_key != KEY_ESC) {
+        clear_note_at_next_key();
+        fld_edit_tab_ends(FIELD_X, FIELD_Y, "S8", "C", pilot_name);
+        if (last_key != KEY_ENTER && last_key != KEY_TAB) continue;
+        str_trim(TRIM_ALL, pilot_name);
+        if (last_key == KEY_TAB)
+            complete_name();
+        else
+            edit_pilot(nullptr);
     }
     return 0;
 }

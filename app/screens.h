@@ -5,8 +5,11 @@
 #include <cstdint>
 
 // The pilot name window: asks for pilot names, opens each pilot, runs the
-// main menu and asks whether to save, until Esc in the name field. Returns 0.
-std::int16_t pilot_loop();
+// main menu and asks whether to save, until Esc in the name field. With
+// first_file (a file of the current directory whose name the field can
+// hold, from the command line) that file is opened first, its name in the
+// field. Returns 0.
+std::int16_t pilot_loop(const char *first_file = nullptr);
 
 // The main menu of the open pilot, until Esc.
 void menu_main();

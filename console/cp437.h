@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The Unicode code point shown for each code page 437 byte, 16 bytes a
@@ -75,3 +76,8 @@ inline constexpr vantorel::detail::Utf8Glyphs cp437_to_utf8 = vantorel::detail::
 // such character. ASCII maps to itself, control codes included; the blank
 // (shown by both 00h and 20h) gives 20h.
 int unicode_to_cp437(char32_t code_point);
+
+// Code page 437 of the UTF-8 text, for a name the screen shows (a path):
+// what the code page lacks, control codes and bytes that are not UTF-8
+// become '?'. out holds size bytes and ends in a NUL; a longer text is cut.
+void cp437_from_utf8(const char *text, char *out, std::size_t size);

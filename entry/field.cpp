@@ -40,6 +40,7 @@ struct Editor {
     bool replace = true;
     bool upper = false;
     bool required = false;
+    bool tab_ends = false;
     // The variable as it came in. A value refused by its range check stays
     // in the variable while the user is in the field (the check reads it
     // there); leaving without an accepted entry puts this back, so a form
@@ -164,6 +165,12 @@ void edit_loop(Editor &e) {
         case KEY_END: e.pos = e.last(); break;
         case KEY_DEL: remove_at(e, e.pos); break;
         case KEY_BACKSPACE: backspace(e); break;
+        case KEY_TAB:
+            if (!e.tab_ends) {
+                entry_error("Invalid Key Pressed");
+                continue;
+            }
+            [[fallthrough]];
         case KEY_ENTER:
         case KEY_UP:
         case KEY_DOWN:
@@ -186,11 +193,11 @@ void edit_loop(Editor &e) {
     }
 }
 
-} // namespace
-
-void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *options,
-              void *value) {
+// One call of the editor: fld_edit, or with tab_ends its Tab-taking form.
+void edit(std::int16_t x, std::int16_t y, const char *format, const char *options, void *value,
+          bool tab_ends) {
     Editor e{};
+    e.tab_ends = tab_ends;
     e.x = x;
     e.y = y;
     e.format = format;
@@ -214,4 +221,16 @@ void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *op
     e.required = str_find(options, "R") != 0;
     std::memcpy(e.earlier, value, vantorel::field::checked_value_size(e.f));
     edit_loop(e);
+}
+
+} // namespace
+
+void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *options,
+              void *value) {
+    edit(x, y, format, options, value, false);
+}
+
+void fld_edit_tab_ends(std::int16_t x, std::int16_t y, const char *format, const char *options,
+                       void *value) {
+    edit(x, y, format, options, value, true);
 }

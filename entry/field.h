@@ -31,3 +31,9 @@
 // an S, I or L format without a width, cannot be edited: the field is left
 // at once with last_key Esc and nothing is drawn or stored.
 void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *options, void *value);
+
+// The same edit, where Tab too ends it as Enter does: the entry checked and
+// stored, last_key KEY_TAB. For the pilot name field, where Tab completes
+// a name; every field edited with fld_edit refuses Tab.
+void fld_edit_tab_ends(std::int16_t x, std::int16_t y, const char *format, const char *options,
+                       void *value);

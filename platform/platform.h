@@ -77,14 +77,30 @@ struct FileStamp {
 // How many names of a directory match a name regardless of case.
 enum class NameMatch { none, one, several };
 
+// The match for count names.
+inline NameMatch name_match_for(int count) {
+    return count == 0 ? NameMatch::none : count == 1 ? NameMatch::one : NameMatch::several;
+}
+
+// Why a file could not be opened for update, as far as the system tells.
+enum class FileFault {
+    none,
+    missing,    // nothing of that name exists
+    read_only,  // no write permission, a read-only attribute, a read-only file system
+    in_use,     // another program holds it: a sharing violation or a lock
+    not_a_file, // a directory, a device, a FIFO, a reserved name
+    other,      // anything else
+};
+
 // Every call reports failure as its result and keeps a text saying why for
-// last_error.
+// last_error. Texts (names, reasons) are in code page 437, the characters
+// the screen shows and the keyboard types.
 struct PilotFileCalls {
     // Opens the existing regular file path for reading and writing. It never
     // creates a file, never blocks on a device or a pipe and never makes a
-    // terminal the controlling one. NO_FILE on failure; *missing is then
-    // true when nothing of that name exists.
-    FileHandle (*open_update)(const char *path, bool *missing);
+    // terminal the controlling one. NO_FILE on failure, with its kind in
+    // *fault.
+    FileHandle (*open_update)(const char *path, FileFault *fault);
 
     // The stamp of an open file, and of the file a name leads to now.
     bool (*stamp_of_file)(FileHandle file, FileStamp *stamp);
@@ -96,21 +112,64 @@ struct PilotFileCalls {
     long (*read_start)(FileHandle file, void *buffer, std::size_t size);
     long (*write_start)(FileHandle file, const void *buffer, std::size_t size);
 
+    // Makes the file size bytes long, cutting off what lies past them.
+    bool (*set_size)(FileHandle file, std::size_t size);
+
     // Flushes what was written through to the disk.
     bool (*sync)(FileHandle file);
 
     // Closes the file; the handle is gone even when this fails.
     bool (*close)(FileHandle file);
 
+    // Whether the file named path may be written now: its permissions, its
+    // read-only attribute and its file system allow it. An open handle
+    // may still write to a file made read-only since it was opened.
+    bool (*may_write)(const char *path);
+
     // Looks in the current directory for names equal to name regardless of
     // case; with one, copies it into found (size bytes).
     NameMatch (*find_ignoring_case)(const char *name, char *found, std::size_t size);
+
+    // Calls each(name, context) for every name of the current directory
+    // that code page 437 can spell, in no order. False when the directory
+    // cannot be read.
+    bool (*list_names)(void (*each)(const char *name, void *context), void *context);
+
+    // The current directory's name as its user knows it (a path, or what
+    // the page calls it) into out (size bytes), cut to fit. False when it
+    // cannot be told.
+    bool (*directory_name)(char *out, std::size_t size);
 
     // Why the latest call of this table failed, for a message box line.
     const char *(*last_error)();
 };
 
-// The platform's own calls.
-extern const PilotFileCalls platform_pilot_file_calls;
+// The platform's own calls, which each platform defines
+// (platform/<name>/pilot_files.cpp); platform_pilot_file_calls holds them.
+namespace platform_files {
+FileHandle open_update(const char *path, FileFault *fault);
+bool stamp_of_file(FileHandle file, FileStamp *stamp);
+bool stamp_of_path(const char *path, FileStamp *stamp);
+long read_start(FileHandle file, void *buffer, std::size_t size);
+long write_start(FileHandle file, const void *buffer, std::size_t size);
+bool set_size(FileHandle file, std::size_t size);
+bool sync(FileHandle file);
+bool close(FileHandle file);
+bool may_write(const char *path);
+NameMatch find_ignoring_case(const char *name, char *found, std::size_t size);
+bool list_names(void (*each)(const char *name, void *context), void *context);
+bool directory_name(char *out, std::size_t size);
+const char *last_error();
+} // namespace platform_files
+
+inline constexpr PilotFileCalls platform_pilot_file_calls = {
+    platform_files::open_update,   platform_files::stamp_of_file,
+    platform_files::stamp_of_path, platform_files::read_start,
+    platform_files::write_start,   platform_files::set_size,
+    platform_files::sync,          platform_files::close,
+    platform_files::may_write,     platform_files::find_ignoring_case,
+    platform_files::list_names,    platform_files::directory_name,
+    platform_files::last_error,
+};
 
 } // namespace vantorel

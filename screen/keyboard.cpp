@@ -24,9 +24,14 @@ KeyCode kbd_poll() {
     return last_key;
 }
 
-KeyCode kbd_wait() {
+KeyCode kbd_wait_kept() {
     while (kbd_poll() == 0)
         if (idle_routine) idle_routine();
+    return last_key;
+}
+
+KeyCode kbd_wait() {
+    kbd_wait_kept();
     con_key_read();
     return last_key;
 }

@@ -9,6 +9,7 @@
 using KeyCode = std::int16_t;
 
 inline constexpr KeyCode KEY_BACKSPACE = 8;    // Backspace
+inline constexpr KeyCode KEY_TAB = 9;          // Tab
 inline constexpr KeyCode KEY_ENTER = 13;       // Enter
 inline constexpr KeyCode KEY_ESC = 27;         // Esc
 inline constexpr KeyCode KEY_HOME = -71;       // Home
@@ -36,6 +37,10 @@ KeyCode kbd_poll();
 // takes it out of the queue and returns its code (never 0), also left in
 // last_key.
 KeyCode kbd_wait();
+
+// Waits as kbd_wait does, but leaves the key queued for the next read:
+// its code (never 0), also left in last_key.
+KeyCode kbd_wait_kept();
 
 // The routine kbd_wait calls while no key is waiting; nullptr for none (the
 // state at start). It must return at once and must not read the keyboard.

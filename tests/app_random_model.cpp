@@ -30,7 +30,7 @@ constexpr int ignored_keys[] = {'b',      'D',       'j',           'Q',        
 // Keys a field refuses with a message box, which the next key closes.
 constexpr int refused_in_numbers[] = {'a', 'Q', '.', '+', '\t', 1, 200};
 constexpr int refused_in_marks[] = {'x', '1', '-', '\t', 200};
-constexpr int refused_in_names[] = {'\t', 1, 31, 200, 255};
+constexpr int refused_in_names[] = {1, 31, 200, 255};
 
 // Experience points at which Officer, Veteran, Ace and Top Ace begin.
 constexpr std::uint16_t thresholds[4] = {20000, 35000, 50000, 65535};

@@ -17,13 +17,18 @@ enum Call {
     stamp_path_call,
     read_call,
     write_call,
+    set_size_call,
     sync_call,
     close_call,
+    may_write_call,
     find_call,
+    list_call,
+    directory_call,
     calls
 };
-constexpr const char *call_names[calls] = {"open",  "stamp of file", "stamp of path", "read",
-                                           "write", "sync",          "close",         "find"};
+constexpr const char *call_names[calls] = {
+    "open", "stamp of file", "stamp of path", "read", "write",      "set size",
+    "sync", "close",         "may write",     "find", "list names", "directory name"};
 
 // How each call fails: with which reason, and how many more times (-1:
 // always).
@@ -46,9 +51,9 @@ bool trip(Call call) {
 const PilotFileCalls &real = platform_pilot_file_calls;
 
 const PilotFileCalls faulty_calls = {
-    [](const char *path, bool *missing) {
-        *missing = false;
-        return trip(open_call) ? NO_FILE : real.open_update(path, missing);
+    [](const char *path, FileFault *fault) {
+        *fault = FileFault::other;
+        return trip(open_call) ? NO_FILE : real.open_update(path, fault);
     },
     [](FileHandle f, FileStamp *stamp) {
         return !trip(stamp_file_call) && real.stamp_of_file(f, stamp);
@@ -62,14 +67,22 @@ const PilotFileCalls faulty_calls = {
     [](FileHandle f, const void *b, std::size_t n) {
         return trip(write_call) ? -1L : real.write_start(f, b, n);
     },
+    [](FileHandle f, std::size_t n) { return !trip(set_size_call) && real.set_size(f, n); },
     [](FileHandle f) { return !trip(sync_call) && real.sync(f); },
     [](FileHandle f) {
         // A close that fails has still let go of the file.
         const bool closed = real.close(f);
         return !trip(close_call) && closed;
     },
+    [](const char *path) { return !trip(may_write_call) && real.may_write(path); },
     [](const char *name, char *found, std::size_t size) {
         return trip(find_call) ? NameMatch::none : real.find_ignoring_case(name, found, size);
+    },
+    [](void (*each)(const char *, void *), void *context) {
+        return !trip(list_call) && real.list_names(each, context);
+    },
+    [](char *out, std::size_t size) {
+        return !trip(directory_call) && real.directory_name(out, size);
     },
     [] { return faulted ? faulted : real.last_error(); },
 };
@@ -94,35 +107,37 @@ class SaveFaults : public EditorTest {
 constexpr const char *errors[] = {"No space left on device", "Input/output error",
                                   "File too large"};
 
-// The box after a failed save: the headline, the reason under it (the box
-// as wide as the reason needs) and the prompt.
-void expect_not_saved(const char *reason) {
-    const std::string box = box_message(headless::screen());
-    EXPECT_EQ(box, std::string("Pilot Not Saved\r") + reason + "\rPress any key to continue");
-}
-
 TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
     // Every call of the save path, failing once or (here: three saves in a
     // row) always. The open of the save path comes after a failed close,
     // which lost the file: the retry opens it again. A name that no longer
     // leads to a file is taken for one deleted.
+    // shown: the reason the box gives, the call's own when nullptr; last:
+    // its last line, after a write that failed part way.
+    constexpr const char *replaced = "The file was deleted or replaced";
+    constexpr const char *read_only = "Pilot Is Read-Only";
+    constexpr const char *part = "The file may hold part of the new record.";
     struct Case {
         Call call;
         int times;
-        bool own_reason; // the box shows the call's reason, not one of the editor's
+        const char *shown;
+        const char *last;
     };
     constexpr Case cases[] = {
-        {open_call, 1, true},        {open_call, -1, true},       {stamp_file_call, 1, true},
-        {stamp_file_call, -1, true}, {stamp_path_call, 1, false}, {stamp_path_call, -1, false},
-        {read_call, 1, true},        {read_call, -1, true},       {write_call, 1, true},
-        {write_call, -1, true},      {sync_call, 1, true},        {sync_call, -1, true},
-        {close_call, 1, true},       {close_call, -1, true}};
+        {open_call, 1, nullptr, nullptr},        {open_call, -1, nullptr, nullptr},
+        {stamp_file_call, 1, nullptr, nullptr},  {stamp_file_call, -1, nullptr, nullptr},
+        {stamp_path_call, 1, replaced, nullptr}, {stamp_path_call, -1, replaced, nullptr},
+        {read_call, 1, nullptr, nullptr},        {read_call, -1, nullptr, nullptr},
+        {write_call, 1, nullptr, AS_IT_WAS},     {write_call, -1, nullptr, part},
+        {sync_call, 1, nullptr, nullptr},        {sync_call, -1, nullptr, nullptr},
+        {close_call, 1, nullptr, nullptr},       {close_call, -1, nullptr, nullptr},
+        {may_write_call, 1, read_only, nullptr}, {may_write_call, -1, read_only, nullptr}};
     for (const Case &c : cases)
         for (const char *error : errors) {
             SCOPED_TRACE(std::string(call_names[c.call]) + (c.times < 0 ? " always " : " once ") +
                          error);
             reset();
-            const char *shown = c.own_reason ? error : "The file was deleted or replaced";
+            const char *shown = c.shown ? c.shown : error;
             const PilotRecord record = patterned_record();
             write_pilot("DEMO.plt", record);
             open_pilot("DEMO");
@@ -140,7 +155,7 @@ TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
             }
             for (int attempt = 0; attempt < (c.times < 0 ? 3 : 1); ++attempt) {
                 keys({'Y'});
-                at([shown] { expect_not_saved(shown); });
+                at([shown, &c] { expect_not_saved(shown, c.last); });
                 keys({KEY_ESC});
                 // Never passed over: the question is asked again.
                 at([] { EXPECT_EQ(box_line(10), "  Save Changes To Pilot?   "); });
@@ -172,7 +187,11 @@ TEST_F(SaveFaults, SaveThatAlwaysFailsCanBeGivenUpWithN) {
             at([call, error] { faults[call] = Fault{error, -1}; });
             for (int attempt = 0; attempt < 3; ++attempt) {
                 keys({'Y'});
-                at([error] { expect_not_saved(error); });
+                at([call, error] {
+                    expect_not_saved(error, call == write_call
+                                                ? "The file may hold part of the new record."
+                                                : nullptr);
+                });
                 keys({KEY_ENTER});
             }
             keys({'N'});
@@ -206,14 +225,16 @@ TEST_F(SaveFaults, FileThatCannotBeOpenedOrReadIsNoPilot) {
                 faults[call] = Fault{error, times};
                 open_pilot("DEMO");
                 // The reason is the failed call's; past a failed scan, the
-                // open's before it.
+                // open's before it, which found no file. A file that is
+                // there but fails is not opened, rather than not found.
                 const char *reason = call == find_call ? "" : error;
-                at([reason] { expect_not_found("DEMO.plt", reason); });
+                const char *headline = call == find_call ? "Pilot Not Found" : "Pilot Not Opened";
+                at([=] { expect_refused(headline, "DEMO.plt", reason); });
                 keys({KEY_ENTER});
                 // Enter again in the name field, which still holds DEMO.
                 keys({KEY_ENTER});
                 if (times < 0) {
-                    at([reason] { expect_not_found("DEMO.plt", reason); });
+                    at([=] { expect_refused(headline, "DEMO.plt", reason); });
                     keys({KEY_ENTER});
                 } else {
                     keys({'S', 'K'});
@@ -316,8 +337,8 @@ TEST_F(SaveFaults, FileChangedInPlaceIsOverwrittenWhenAskedAgain) {
 // the name of a deleted one until it is closed.
 bool system_allows(void (*change)()) {
     write_pilot("DEMO.plt", patterned_record());
-    bool missing = false;
-    const FileHandle file = real.open_update("DEMO.plt", &missing);
+    FileFault fault = FileFault::none;
+    const FileHandle file = real.open_update("DEMO.plt", &fault);
     FileStamp held{}, named{};
     real.stamp_of_file(file, &held);
     bool made = true;

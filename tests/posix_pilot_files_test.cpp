@@ -55,13 +55,6 @@ class RealFailures : public EditorTest {
             ::_exit(cannot_here);
     }
 
-    static std::string box_line(int row) { return text(25, row, 27, 1); }
-
-    static void expect_not_saved(const char *reason) {
-        EXPECT_EQ(box_line(10), "      Pilot Not Saved      ");
-        EXPECT_NE(box_line(11).find(reason), std::string::npos) << box_line(11);
-    }
-
     static Bytes saved_record(Bytes file) {
         file.resize(PILOT_RECORD_SIZE, 0);
         file[2] = 2; // Status Change, Killed
@@ -87,7 +80,7 @@ TEST_F(RealFailures, FullFileSystemIsReportedAndTheSaveWorksOnceThereIsSpace) {
         keys({'S', 'K'});
         leave_and_answer('Y');
         at([] {
-            expect_not_saved(std::strerror(ENOSPC));
+            expect_not_saved(std::strerror(ENOSPC), AS_IT_WAS);
             EXPECT_EQ(read_file("EMPTY.plt").size(), 0u);
         });
         keys({KEY_ENTER});
@@ -100,7 +93,7 @@ TEST_F(RealFailures, FullFileSystemIsReportedAndTheSaveWorksOnceThereIsSpace) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsNotFound) {
+TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsReadOnly) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
     const int status = in_child([] {
         private_tmpfs("fs", "size=64k");
@@ -109,7 +102,7 @@ TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsNotFound) {
             ::_exit(cannot_here);
         ASSERT_EQ(::chdir("fs"), 0);
         open_pilot("DEMO");
-        at([] { expect_not_found("DEMO.plt", "Read-only file system"); });
+        at([] { expect_refused("Pilot Is Read-Only", "DEMO.plt", "Read-only file system"); });
         keys({KEY_ENTER, KEY_ESC});
         run_editor();
         EXPECT_EQ(read_file("DEMO.plt"), bytes_of(patterned_record()));
@@ -118,7 +111,7 @@ TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsNotFound) {
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(RealFailures, FileTheUserMayNotWriteIsNotFoundAndNoDirectoryWriteIsNeeded) {
+TEST_F(RealFailures, FileTheUserMayNotWriteIsReadOnlyAndNoDirectoryWriteIsNeeded) {
     const Bytes locked = bytes_of(patterned_record());
     const Bytes open = Bytes(PILOT_RECORD_SIZE, 0x31);
     write_file("LOCKED.plt", locked);
@@ -130,7 +123,7 @@ TEST_F(RealFailures, FileTheUserMayNotWriteIsNotFoundAndNoDirectoryWriteIsNeeded
     ::chmod(".", 0555);
     const auto session = [] {
         open_pilot("LOCKED");
-        at([] { expect_not_found("LOCKED.plt", "Permission denied"); });
+        at([] { expect_refused("Pilot Is Read-Only", "LOCKED.plt", "Permission denied"); });
         keys({KEY_ENTER});
         open_pilot("OPEN");
         keys({'S', 'K'});
@@ -155,7 +148,9 @@ TEST_F(RealFailures, FileTheUserMayNotWriteIsNotFoundAndNoDirectoryWriteIsNeeded
     EXPECT_EQ(read_file("OPEN.plt"), saved_record(open));
 }
 
-TEST_F(RealFailures, FileSizeLimitIsReportedAndTheSaveWorksOnceItIsRaised) {
+// The limit lets the save write 1,000 bytes of the record and no more: the
+// file must come back as it was, not hold part of the new record.
+TEST_F(RealFailures, FileSizeLimitIsReportedTheFileTakenBackAndTheSaveWorksOnceItIsRaised) {
     const Bytes short_file(100, 0x42);
     write_file("SHORT.plt", short_file);
     const int status = in_child([] {
@@ -168,8 +163,8 @@ TEST_F(RealFailures, FileSizeLimitIsReportedAndTheSaveWorksOnceItIsRaised) {
         leave_and_answer('Y');
         // Not killed by SIGXFSZ: the failure is reported.
         at([] {
-            expect_not_saved(std::strerror(EFBIG));
-            EXPECT_LE(read_file("SHORT.plt").size(), 1000u);
+            expect_not_saved(std::strerror(EFBIG), AS_IT_WAS);
+            EXPECT_EQ(read_file("SHORT.plt"), Bytes(100, 0x42));
         });
         keys({KEY_ENTER});
         at([old] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0); });
@@ -181,7 +176,7 @@ TEST_F(RealFailures, FileSizeLimitIsReportedAndTheSaveWorksOnceItIsRaised) {
     EXPECT_EQ(read_file("SHORT.plt"), saved_record(short_file));
 }
 
-TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreNotFoundWithTheirReason) {
+TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreRefusedWithTheirCauseAndReason) {
     std::filesystem::create_directory("SUB");
     write_pilot("SUB/X.plt", patterned_record());
     std::filesystem::create_directory("DIR.plt");
@@ -191,32 +186,32 @@ TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreNotFoundWithTheirR
     write_pilot("demo.plt", patterned_record());
     write_pilot("Demo.plt", patterned_record());
     struct Case {
-        const char *typed, *file, *reason;
+        const char *typed, *headline, *file, *reason;
     };
     constexpr Case cases[] = {
-        {"SUB/X", "SUB/X.plt", "A pilot name cannot hold a path"},
-        {"SUB\\X", "SUB\\X.plt", "A pilot name cannot hold a path"},
-        {"DIR", "DIR.plt", "Is a directory"},
-        {"PIPE", "PIPE.plt", "Not a regular file"},
-        {"NONE", "NONE.plt", "No such file or directory"},
-        {"DEMO", "DEMO.plt", "Several files match regardless of case"},
+        {"SUB/X", "Pilot Not Found", "SUB/X.plt", "A pilot name cannot hold a path"},
+        {"SUB\\X", "Pilot Not Found", "SUB\\X.plt", "A pilot name cannot hold a path"},
+        {"DIR", "Not A Pilot File", "DIR.plt", "Is a directory"},
+        {"PIPE", "Not A Pilot File", "PIPE.plt", "Not a regular file"},
+        {"NONE", "Pilot Not Found", "NONE.plt", "No such file or directory"},
+        {"DEMO", "Several Pilots Match", "DEMO.plt", "Several files match regardless of case"},
     };
     for (const Case &c : cases) {
         open_pilot(c.typed);
-        at([&c] { expect_not_found(c.file, c.reason); });
+        at([&c] { expect_refused(c.headline, c.file, c.reason); });
         keys({KEY_ENTER}); // the next name typed replaces this one
     }
     if (::geteuid() != 0) {
         // A blank name gives the file name ".plt", which may not be written.
         keys({' ', KEY_ENTER});
-        at([] { expect_not_found(".plt", "Permission denied"); });
+        at([] { expect_refused("Pilot Is Read-Only", ".plt", "Permission denied"); });
         keys({KEY_ENTER});
     }
     keys({KEY_ESC});
     run_editor();
 }
 
-TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreNotFound) {
+TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -228,18 +223,18 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreNotFound) {
     std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
     std::filesystem::create_directory_symlink("somewhere", "DIRLINK.plt");
     struct Case {
-        const char *name, *file, *reason;
+        const char *name, *headline, *file, *reason;
     };
     constexpr Case cases[] = {
-        {"SOCK", "SOCK.plt", "No such device or address"},
-        {"NULL", "NULL.plt", "Not a regular file"},
-        {"LOOP", "LOOP.plt", "Too many levels of symbolic links"},
-        {"DANGLE", "DANGLE.plt", "No such file or directory"},
-        {"DIRLINK", "DIRLINK.plt", "Is a directory"},
+        {"SOCK", "Not A Pilot File", "SOCK.plt", "No such device or address"},
+        {"NULL", "Not A Pilot File", "NULL.plt", "Not a regular file"},
+        {"LOOP", "Pilot Not Opened", "LOOP.plt", "Too many levels of symbolic links"},
+        {"DANGLE", "Pilot Not Found", "DANGLE.plt", "No such file or directory"},
+        {"DIRLINK", "Not A Pilot File", "DIRLINK.plt", "Is a directory"},
     };
     for (const Case &c : cases) {
         open_pilot(c.name);
-        at([&c] { expect_not_found(c.file, c.reason); });
+        at([&c] { expect_refused(c.headline, c.file, c.reason); });
         keys({KEY_ENTER});
     }
     keys({KEY_ESC});

@@ -166,20 +166,22 @@ TEST_F(Tmux, APilotThatWillNotOpenIsNamedWithItsReason) {
     else
         start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    // Each cause under its own headline, the system's reason under it.
     struct Case {
-        const char *keys, *line;
+        const char *keys, *headline, *line;
     };
     const Case cases[] = {
-        {"N O N E Enter", "NONE.plt: No such file or directory"},
-        {"R O O M Enter", "ROOM.plt: Is a directory"},
-        {"P I P E Enter", "PIPE.plt: Not a regular file"},
-        {"D E M O Enter", "DEMO.plt: Several files match regardless of case"},
-        {"L O C K E D Enter", "LOCKED.plt: Permission denied"},
+        {"N O N E Enter", "Pilot Not Found", "NONE.plt: No such file or directory"},
+        {"R O O M Enter", "Not A Pilot File", "ROOM.plt: Is a directory"},
+        {"P I P E Enter", "Not A Pilot File", "PIPE.plt: Not a regular file"},
+        {"D E M O Enter", "Several Pilots Match",
+         "DEMO.plt: Several files match regardless of case"},
+        {"L O C K E D Enter", "Pilot Is Read-Only", "LOCKED.plt: Permission denied"},
     };
     for (const Case &c : cases) {
         keys(c.keys);
         EXPECT_TRUE(wait_for(c.line)) << c.keys << "\n" << screen();
-        EXPECT_NE(screen().find("Pilot Not Found"), std::string::npos);
+        EXPECT_NE(screen().find(c.headline), std::string::npos) << c.keys << "\n" << screen();
         keys("Enter");
         ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
         std::this_thread::sleep_for(50ms);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <windows.h>
@@ -20,9 +21,9 @@ const PilotFileCalls &calls = platform_pilot_file_calls;
 class WindowsPilotFiles : public EditorTest {
   protected:
     static FileHandle open(const char *name) {
-        bool missing = true;
-        const FileHandle file = calls.open_update(name, &missing);
-        EXPECT_FALSE(missing) << name;
+        FileFault fault = FileFault::other;
+        const FileHandle file = calls.open_update(name, &fault);
+        EXPECT_EQ(fault, FileFault::none) << name;
         return file;
     }
 
@@ -65,40 +66,45 @@ TEST_F(WindowsPilotFiles, AFileReplacedUnderItsNameIsAnotherFile) {
 
 TEST_F(WindowsPilotFiles, WhatIsNoFileIsNoPilot) {
     std::filesystem::create_directory("DIR.plt");
+    // A name of another folder is not found here; what is there but no
+    // file is no pilot file.
     struct Case {
         const char *name;
         const char *reason; // nullptr: whatever the system says
+        FileFault fault;
     };
     const Case cases[] = {
-        {"DIR.plt", "Not a regular file"},
-        {"NUL.plt", "Not a regular file"},
-        {"nul.plt", "Not a regular file"},
-        {"CON.plt", nullptr},
-        {"COM1.plt", nullptr},
-        {"LPT1.plt", nullptr},
-        {"AUX.plt", nullptr},
-        {"C:DEMO.plt", "Not a file name of this folder"},
-        {"DEMO.plt:stream", "Not a file name of this folder"},
+        {"DIR.plt", "Not a regular file", FileFault::not_a_file},
+        {"NUL.plt", "Not a regular file", FileFault::not_a_file},
+        {"nul.plt", "Not a regular file", FileFault::not_a_file},
+        {"CON.plt", nullptr, FileFault::not_a_file},
+        {"COM1.plt", nullptr, FileFault::not_a_file},
+        {"LPT1.plt", nullptr, FileFault::not_a_file},
+        {"AUX.plt", nullptr, FileFault::not_a_file},
+        {"C:DEMO.plt", "Not a file name of this folder", FileFault::missing},
+        {"DEMO.plt:stream", "Not a file name of this folder", FileFault::missing},
     };
     write_pilot("DEMO.plt", patterned_record());
     for (const Case &c : cases) {
-        bool missing = true;
-        const FileHandle file = calls.open_update(c.name, &missing);
+        FileFault fault = FileFault::none;
+        const FileHandle file = calls.open_update(c.name, &fault);
         EXPECT_EQ(file, NO_FILE) << c.name;
         if (file != NO_FILE) calls.close(file);
         // A device the machine lacks may also be missing, as it is to
         // wine; then the scan for other names finds none.
         if (c.reason) {
-            EXPECT_FALSE(missing) << c.name;
+            EXPECT_EQ(fault, c.fault) << c.name;
             EXPECT_STREQ(calls.last_error(), c.reason) << c.name;
+        } else {
+            EXPECT_TRUE(fault == c.fault || fault == FileFault::missing) << c.name;
         }
     }
 }
 
 TEST_F(WindowsPilotFiles, TheSystemsOwnWordsSayWhy) {
-    bool missing = false;
-    EXPECT_EQ(calls.open_update("NONE.plt", &missing), NO_FILE);
-    EXPECT_TRUE(missing);
+    FileFault fault = FileFault::none;
+    EXPECT_EQ(calls.open_update("NONE.plt", &fault), NO_FILE);
+    EXPECT_EQ(fault, FileFault::missing);
     EXPECT_EQ(calls.last_error(), reason(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(calls.last_error()[0] == '\0' || std::string(calls.last_error()).ends_with("\n"));
 
@@ -107,10 +113,42 @@ TEST_F(WindowsPilotFiles, TheSystemsOwnWordsSayWhy) {
     const HANDLE held =
         CreateFileW(L"BUSY.plt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(calls.open_update("BUSY.plt", &missing), NO_FILE);
-    EXPECT_FALSE(missing);
+    EXPECT_EQ(calls.open_update("BUSY.plt", &fault), NO_FILE);
+    EXPECT_EQ(fault, FileFault::in_use);
     EXPECT_EQ(calls.last_error(), reason(ERROR_SHARING_VIOLATION));
     CloseHandle(held);
+}
+
+// The read-only attribute: the file is not opened for update, and a file
+// given it while open may not be written any more, though its handle could.
+TEST_F(WindowsPilotFiles, TheReadOnlyAttributeIsReadOnly) {
+    write_pilot("LOCKED.plt", patterned_record());
+    write_pilot("OPEN.plt", patterned_record());
+    ASSERT_TRUE(SetFileAttributesW(L"LOCKED.plt", FILE_ATTRIBUTE_READONLY));
+    FileFault fault = FileFault::none;
+    EXPECT_EQ(calls.open_update("LOCKED.plt", &fault), NO_FILE);
+    EXPECT_EQ(fault, FileFault::read_only);
+    EXPECT_FALSE(calls.may_write("LOCKED.plt"));
+    const FileHandle file = open("OPEN.plt");
+    EXPECT_TRUE(calls.may_write("OPEN.plt")) << calls.last_error();
+    ASSERT_TRUE(SetFileAttributesW(L"OPEN.plt", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(calls.may_write("OPEN.plt"));
+    calls.close(file);
+    SetFileAttributesW(L"LOCKED.plt", FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(L"OPEN.plt", FILE_ATTRIBUTE_NORMAL);
+}
+
+// A save that failed part way is cut back to the file's old length.
+TEST_F(WindowsPilotFiles, AFileIsCutBackToASize) {
+    write_file("SHORT.plt", Bytes(10, 1));
+    const FileHandle file = open("SHORT.plt");
+    const PilotRecord record = patterned_record();
+    EXPECT_EQ(calls.write_start(file, record.bytes, PILOT_RECORD_SIZE), long{PILOT_RECORD_SIZE});
+    EXPECT_TRUE(calls.set_size(file, 10)) << calls.last_error();
+    EXPECT_TRUE(calls.close(file));
+    Bytes want = bytes_of(record);
+    want.resize(10);
+    EXPECT_EQ(read_file("SHORT.plt"), want);
 }
 
 // A save writes over the start of the file, whatever is beyond the record,
@@ -166,6 +204,27 @@ TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreCodePage437) {
     write_wide(L"\u0178.plt");
     EXPECT_EQ(calls.find_ignoring_case("\x98.plt", found, sizeof found), NameMatch::none);
     EXPECT_EQ(calls.find_ignoring_case("NONE.plt", found, sizeof found), NameMatch::none);
+}
+
+// The directory's names in code page 437; those it cannot spell are left
+// out. The directory's own name is the path the user knows.
+TEST_F(WindowsPilotFiles, TheDirectorysNamesAreListedInCodePage437) {
+    write_pilot("DEMO.plt", patterned_record());
+    write_wide(L"pil\u00f6t.plt");
+    write_wide(L"\u0436.plt");
+    std::vector<std::string> names;
+    ASSERT_TRUE(calls.list_names(
+        [](const char *name, void *context) {
+            static_cast<std::vector<std::string> *>(context)->push_back(name);
+        },
+        &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "DEMO.plt", "pil\x94t.plt"}));
+    char where[512];
+    ASSERT_TRUE(calls.directory_name(where, sizeof where));
+    std::string expected;
+    cp437_from_wide(std::filesystem::current_path().wstring(), &expected);
+    EXPECT_EQ(std::string(where), expected);
 }
 
 // Two names that differ only by case need a folder that tells case apart,

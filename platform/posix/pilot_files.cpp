@@ -1,8 +1,11 @@
 // The pilot file's system calls on POSIX: descriptors, pread and pwrite at
-// offset 0, fsync, and a scan of the current directory.
+// offset 0, ftruncate, fsync, access, and scans of the current directory.
 #include "platform/platform.h"
 
+#include "console/cp437.h"
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -41,30 +44,21 @@ void ignore_file_size_signal() {
     done = true;
 }
 
-FileHandle open_update(const char *path, bool *missing) {
-    ignore_file_size_signal();
-    *missing = false;
-    // Opened without blocking (a FIFO named like a pilot must not hang the
-    // editor) and never as a controlling terminal; made blocking once it is
-    // known to be a regular file.
-    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *missing = errno == ENOENT;
-        fail_errno();
-        return NO_FILE;
+// The kind of failure an errno of open() stands for.
+FileFault fault_of(int error) {
+    switch (error) {
+    case ENOENT: return FileFault::missing;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileFault::read_only;
+    case ETXTBSY:
+    case EBUSY:
+    case EWOULDBLOCK: return FileFault::in_use;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV: return FileFault::not_a_file;
+    default: return FileFault::other;
     }
-    struct stat st {};
-    const bool stated = ::fstat(fd, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        if (stated)
-            fail_with("Not a regular file");
-        else
-            fail_errno();
-        ::close(fd);
-        return NO_FILE;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
 }
 
 // Where the stat structure has no st_mtim (macOS, some BSDs), CMake says so
@@ -80,6 +74,39 @@ void fill_stamp(const struct stat &st, FileStamp *stamp) {
     stamp->version[1] = bits(static_cast<long long>(st.st_mtimespec.tv_sec));
     stamp->version[2] = bits(static_cast<long long>(st.st_mtimespec.tv_nsec));
 #endif
+}
+
+} // namespace
+
+namespace platform_files {
+
+FileHandle open_update(const char *path, FileFault *fault) {
+    ignore_file_size_signal();
+    *fault = FileFault::none;
+    // Opened without blocking (a FIFO named like a pilot must not hang the
+    // editor) and never as a controlling terminal; made blocking once it is
+    // known to be a regular file.
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *fault = fault_of(errno);
+        fail_errno();
+        return NO_FILE;
+    }
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (stated) {
+            *fault = FileFault::not_a_file;
+            fail_with("Not a regular file");
+        } else {
+            *fault = FileFault::other;
+            fail_errno();
+        }
+        ::close(fd);
+        return NO_FILE;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 bool stamp_of_file(FileHandle file, FileStamp *stamp) {
@@ -124,12 +151,22 @@ long write_start(FileHandle file, const void *buffer, std::size_t size) {
     return static_cast<long>(put);
 }
 
+bool set_size(FileHandle file, std::size_t size) {
+    return ::ftruncate(static_cast<int>(file), static_cast<off_t>(size)) == 0 || fail_errno();
+}
+
 bool sync(FileHandle file) {
     return ::fsync(static_cast<int>(file)) == 0 || fail_errno();
 }
 
 bool close(FileHandle file) {
     return ::close(static_cast<int>(file)) == 0 || fail_errno();
+}
+
+// access() asks with the real user's rights, which are this program's: it
+// is never set-user-ID.
+bool may_write(const char *path) {
+    return ::access(path, W_OK) == 0 || fail_errno();
 }
 
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
@@ -144,18 +181,31 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
         if (++matches == 1) std::snprintf(found, size, "%s", entry->d_name);
     }
     ::closedir(dir);
-    return matches == 0 ? NameMatch::none : matches == 1 ? NameMatch::one : NameMatch::several;
+    return name_match_for(matches);
+}
+
+// A name is its bytes here, as a pilot name typed in the field is opened
+// by its bytes: the caller decides which it can spell.
+bool list_names(void (*each)(const char *name, void *context), void *context) {
+    DIR *dir = ::opendir(".");
+    if (!dir) return fail_errno();
+    while (const dirent *entry = ::readdir(dir)) each(entry->d_name, context);
+    ::closedir(dir);
+    return true;
+}
+
+// The path is UTF-8 on every system a user meets today; shown in code page
+// 437 as far as it goes.
+bool directory_name(char *out, std::size_t size) {
+    char path[PATH_MAX];
+    if (!::getcwd(path, sizeof path)) return fail_errno();
+    cp437_from_utf8(path, out, size);
+    return true;
 }
 
 const char *last_error() {
     return error_text;
 }
 
-} // namespace
-
-const PilotFileCalls platform_pilot_file_calls = {
-    open_update, stamp_of_file, stamp_of_path,      read_start, write_start,
-    sync,        close,         find_ignoring_case, last_error,
-};
-
+} // namespace platform_files
 } // namespace vantorel

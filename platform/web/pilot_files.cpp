@@ -7,10 +7,14 @@
 // the waits for a key.
 #include "platform/platform.h"
 
+#include "console/cp437.h"
+
 #include <emscripten.h>
 
-// Opens the file named path in the current directory: its handle, or -1 on
-// failure (-2 when nothing of that name exists).
+// Opens the file named path in the current directory: its handle, or on
+// failure -2 when nothing of that name exists, -3 when it may not be
+// written, -4 when another program holds it, -5 when it is no file, -1 for
+// anything else.
 EM_JS(int, page_file_open, (const char *path), {
     return Asyncify.handleSleep(
         function(done) { Module.page.files.open(UTF8ToString(path), done); });
@@ -52,6 +56,35 @@ EM_JS(int, page_file_write, (int fd, const std::uint8_t *bytes, int size),
 EM_JS(int, page_file_sync, (int fd),
       { return Asyncify.handleSleep(function(done) { Module.page.files.sync(fd, done); }); });
 
+// Makes fd size bytes long. 1 on success.
+EM_JS(int, page_file_set_size, (int fd, int size), { return Module.page.files.setSize(fd, size); });
+
+// Whether the file named path may be written: 1 or 0.
+EM_JS(int, page_file_may_write, (const char *path),
+      { return Module.page.files.mayWrite(UTF8ToString(path)) ? 1 : 0; });
+
+// Calls back page_list_one(name, context) for each name of the current
+// directory. 1 on success.
+EM_JS(int, page_file_list, (), {
+    return Asyncify.handleSleep(function(done) {
+        Module.page.files.list(function(names) {
+            if (!names) return done(0);
+            Module.page.listed = names;
+            done(1);
+        });
+    });
+});
+
+// The count of names the latest page_file_list gave, and the i-th of them
+// into out (size bytes).
+EM_JS(int, page_listed_count, (), { return Module.page.listed.length; });
+EM_JS(void, page_listed_name, (int i, char *out, int size),
+      { stringToUTF8(Module.page.listed[i], out, size); });
+
+// What the page calls its current directory, into out (size bytes).
+EM_JS(void, page_file_where, (char *out, int size),
+      { stringToUTF8(Module.page.files.where(), out, size); });
+
 // Forgets fd. 1 on success.
 EM_JS(int, page_file_close, (int fd), { return Module.page.files.close(fd); });
 
@@ -80,12 +113,6 @@ int handle(FileHandle file) {
     return static_cast<int>(file);
 }
 
-FileHandle open_update(const char *path, bool *missing) {
-    const int fd = page_file_open(path);
-    *missing = fd == -2;
-    return fd < 0 ? NO_FILE : fd;
-}
-
 bool stamp_from_page(int fd, const char *path, FileStamp *stamp) {
     double numbers[5] = {};
     if (!page_file_stamp(fd, path, numbers)) return false;
@@ -93,6 +120,23 @@ bool stamp_from_page(int fd, const char *path, FileStamp *stamp) {
     stamp->file[1] = static_cast<std::uint64_t>(numbers[1]);
     for (int i = 0; i < 3; ++i) stamp->version[i] = static_cast<std::uint64_t>(numbers[2 + i]);
     return true;
+}
+
+} // namespace
+
+namespace platform_files {
+
+FileHandle open_update(const char *path, FileFault *fault) {
+    const int fd = page_file_open(path);
+    switch (fd) {
+    case -1: *fault = FileFault::other; break;
+    case -2: *fault = FileFault::missing; break;
+    case -3: *fault = FileFault::read_only; break;
+    case -4: *fault = FileFault::in_use; break;
+    case -5: *fault = FileFault::not_a_file; break;
+    default: *fault = fd < 0 ? FileFault::other : FileFault::none; break;
+    }
+    return fd < 0 ? NO_FILE : fd;
 }
 
 bool stamp_of_file(FileHandle file, FileStamp *stamp) {
@@ -113,12 +157,20 @@ long write_start(FileHandle file, const void *buffer, std::size_t size) {
                            static_cast<int>(size));
 }
 
+bool set_size(FileHandle file, std::size_t size) {
+    return page_file_set_size(handle(file), static_cast<int>(size)) == 1;
+}
+
 bool sync(FileHandle file) {
     return page_file_sync(handle(file)) == 1;
 }
 
 bool close(FileHandle file) {
     return page_file_close(handle(file)) == 1;
+}
+
+bool may_write(const char *path) {
+    return page_file_may_write(path) == 1;
 }
 
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
@@ -129,16 +181,30 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
     }
 }
 
+// The page's names are UTF-8 as a disk's are on POSIX: given as their
+// bytes, the caller decides which it can spell.
+bool list_names(void (*each)(const char *name, void *context), void *context) {
+    if (!page_file_list()) return false;
+    const int count = page_listed_count();
+    char name[256];
+    for (int i = 0; i < count; ++i) {
+        page_listed_name(i, name, sizeof name);
+        each(name, context);
+    }
+    return true;
+}
+
+bool directory_name(char *out, std::size_t size) {
+    char where[256];
+    page_file_where(where, sizeof where);
+    cp437_from_utf8(where, out, size);
+    return true;
+}
+
 const char *last_error() {
     page_file_error(error_text, sizeof error_text);
     return error_text;
 }
 
-} // namespace
-
-const PilotFileCalls platform_pilot_file_calls = {
-    open_update, stamp_of_file, stamp_of_path,      read_start, write_start,
-    sync,        close,         find_ignoring_case, last_error,
-};
-
+} // namespace platform_files
 } // namespace vantorel

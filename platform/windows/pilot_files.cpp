@@ -1,6 +1,6 @@
 // The pilot file's system calls on Windows: CreateFileW on the UTF-16 form
-// of the name, reads and writes at offset 0, FlushFileBuffers, and a scan
-// of the current directory. Names come and go in code page 437, the
+// of the name, reads and writes at offset 0, the end of file set,
+// FlushFileBuffers, and scans of the current directory. Names come and go in code page 437, the
 // characters the keyboard typed and the screen shows.
 #include "platform/platform.h"
 #include "platform/windows/wide_text.h"
@@ -45,32 +45,22 @@ bool plain_name(const char *path) {
     return std::strchr(path, ':') == nullptr || fail_with("Not a file name of this folder");
 }
 
-FileHandle open_update(const char *path, bool *missing) {
-    *missing = false;
-    if (!plain_name(path)) return NO_FILE;
-    const HANDLE file = CreateFileW(wide_from_cp437(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        *missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-        // A directory cannot be opened for writing at all; say what it is.
-        const DWORD attributes = GetFileAttributesW(wide_from_cp437(path).c_str());
-        if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            fail_with("Not a regular file");
-        else
-            fail_code(code);
-        return NO_FILE;
+// The kind of failure of an open for update: code, and the attributes of
+// the name (INVALID_FILE_ATTRIBUTES when it has none).
+FileFault fault_of(DWORD code, DWORD attributes) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return FileFault::missing;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileFault::in_use;
+    case ERROR_WRITE_PROTECT: return FileFault::read_only;
+    case ERROR_ACCESS_DENIED:
+        // A directory cannot be opened for writing at all.
+        if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileFault::not_a_file;
+        return FileFault::read_only;
+    default: return FileFault::other;
     }
-    // The reserved names (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any
-    // extension) open devices, and a pipe may stand behind a name too.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        fail_with("Not a regular file");
-        return NO_FILE;
-    }
-    return reinterpret_cast<FileHandle>(file);
 }
 
 void fill_stamp(const BY_HANDLE_FILE_INFORMATION &info, FileStamp *stamp) {
@@ -80,6 +70,47 @@ void fill_stamp(const BY_HANDLE_FILE_INFORMATION &info, FileStamp *stamp) {
     stamp->version[1] =
         joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
     stamp->version[2] = 0;
+}
+
+// Each transfer names its offset, so the file position never matters.
+OVERLAPPED at_offset(std::size_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    return where;
+}
+
+} // namespace
+
+namespace platform_files {
+
+FileHandle open_update(const char *path, FileFault *fault) {
+    *fault = FileFault::none;
+    if (!plain_name(path)) {
+        *fault = FileFault::missing;
+        return NO_FILE;
+    }
+    const std::wstring wide = wide_from_cp437(path);
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        *fault = fault_of(code, GetFileAttributesW(wide.c_str()));
+        if (*fault == FileFault::not_a_file)
+            fail_with("Not a regular file");
+        else
+            fail_code(code);
+        return NO_FILE;
+    }
+    // The reserved names (CON, NUL, AUX, PRN, COM1-9, LPT1-9, with any
+    // extension) open devices, and a pipe may stand behind a name too.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        *fault = FileFault::not_a_file;
+        fail_with("Not a regular file");
+        return NO_FILE;
+    }
+    return reinterpret_cast<FileHandle>(file);
 }
 
 bool stamp_of_file(FileHandle file, FileStamp *stamp) {
@@ -100,13 +131,6 @@ bool stamp_of_path(const char *path, FileStamp *stamp) {
     const bool stamped = stamp_of_file(reinterpret_cast<FileHandle>(file), stamp);
     CloseHandle(file);
     return stamped;
-}
-
-// Each transfer names its offset, so the file position never matters.
-OVERLAPPED at_offset(std::size_t offset) {
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(offset);
-    return where;
 }
 
 long read_start(FileHandle file, void *buffer, std::size_t size) {
@@ -139,12 +163,39 @@ long write_start(FileHandle file, const void *buffer, std::size_t size) {
     return static_cast<long>(put);
 }
 
+bool set_size(FileHandle file, std::size_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return SetFileInformationByHandle(handle_of(file), FileEndOfFileInfo, &end, sizeof end) ||
+           fail_system();
+}
+
 bool sync(FileHandle file) {
     return FlushFileBuffers(handle_of(file)) || fail_system();
 }
 
 bool close(FileHandle file) {
     return CloseHandle(handle_of(file)) || fail_system();
+}
+
+// The read-only attribute, then an open for writing alone, which the
+// file's permissions and a write-protected volume refuse; one refused only
+// because another program holds the file is no sign of a read-only file.
+bool may_write(const char *path) {
+    if (!plain_name(path)) return false;
+    const std::wstring wide = wide_from_cp437(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return fail_system();
+    if (attributes & FILE_ATTRIBUTE_READONLY) return fail_code(ERROR_ACCESS_DENIED);
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
+    }
+    const DWORD code = GetLastError();
+    return fault_of(code, attributes) != FileFault::read_only || fail_code(code);
 }
 
 // The exact name has been tried and found missing, which on a folder that
@@ -170,18 +221,40 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
         if (++matches == 1) std::snprintf(found, size, "%s", shown.c_str());
     } while (FindNextFileW(scan, &entry));
     FindClose(scan);
-    return matches == 0 ? NameMatch::none : matches == 1 ? NameMatch::one : NameMatch::several;
+    return name_match_for(matches);
+}
+
+// Names that code page 437 cannot spell can be neither typed nor shown
+// here: they are left out.
+bool list_names(void (*each)(const char *name, void *context), void *context) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE scan =
+        FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (scan == INVALID_HANDLE_VALUE) return fail_system();
+    std::string name;
+    do {
+        if (cp437_from_wide(entry.cFileName, &name)) each(name.c_str(), context);
+    } while (FindNextFileW(scan, &entry));
+    FindClose(scan);
+    return true;
+}
+
+bool directory_name(char *out, std::size_t size) {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return fail_system();
+    std::wstring path(length, L'\0');
+    const DWORD got = GetCurrentDirectoryW(length, path.data());
+    if (got == 0 || got >= length) return fail_system();
+    path.resize(got);
+    std::string shown;
+    cp437_from_wide(path, &shown);
+    std::snprintf(out, size, "%s", shown.c_str());
+    return true;
 }
 
 const char *last_error() {
     return error_text;
 }
 
-} // namespace
-
-const PilotFileCalls platform_pilot_file_calls = {
-    open_update, stamp_of_file, stamp_of_path,      read_start, write_start,
-    sync,        close,         find_ignoring_case, last_error,
-};
-
+} // namespace platform_files
 } // namespace vantorel

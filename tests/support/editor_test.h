@@ -58,18 +58,33 @@ inline std::string box_shown() {
     return box_message(headless::screen());
 }
 
-// The box of a pilot that cannot be opened: the headline, then the file
-// looked for and why (the system's words, which each platform's tests
-// check), then the prompt.
-inline void expect_not_found(const std::string &file, const std::string &reason = "") {
+// The box of a pilot that cannot be opened: the headline of its cause, then
+// the file looked for and why (the system's words, which each platform's
+// tests check), then the prompt.
+inline void expect_refused(const std::string &headline, const std::string &file,
+                           const std::string &reason = "") {
     const std::string box = box_shown();
-    const std::string head = "Pilot Not Found\r" + file + ": ";
+    const std::string head = headline + "\r" + file + ": ";
     EXPECT_TRUE(box.starts_with(head)) << box;
     EXPECT_TRUE(box.ends_with("\rPress any key to continue")) << box;
     if (!reason.empty()) {
         EXPECT_EQ(box, head + reason + "\rPress any key to continue");
     }
 }
+
+inline void expect_not_found(const std::string &file, const std::string &reason = "") {
+    expect_refused("Pilot Not Found", file, reason);
+}
+
+// The box of a save that failed: the headline, the reason and, after a
+// write that failed part way, what became of the file.
+inline void expect_not_saved(const std::string &reason, const char *last = nullptr) {
+    EXPECT_EQ(box_shown(), "Pilot Not Saved\r" + reason + (last ? std::string("\r") + last : "") +
+                               "\rPress any key to continue");
+}
+
+// The last line of that box after a write that was taken back.
+inline constexpr const char *AS_IT_WAS = "The file is as it was.";
 
 // A directory of its own under the system's temporary one.
 inline std::filesystem::path scratch_directory(const char *prefix) {

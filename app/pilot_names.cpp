@@ -1,0 +1,97 @@
+// Which files of a directory are pilots the name field can reach, and the
+// names it would type for them.
+#include "app/pilot_names.h"
+
+#include "app/pilot_file.h"
+#include "text/strings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantorel {
+namespace {
+
+constexpr const char EXTENSION[] = ".plt";
+constexpr std::size_t EXTENSION_SIZE = sizeof EXTENSION - 1;
+
+bool same_ignoring_case(const char *a, const char *b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (str_upper(static_cast<unsigned char>(a[i])) !=
+            str_upper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool less_by_bytes(const char *a, const char *b) {
+    return std::strcmp(a, b) < 0; // strcmp compares as unsigned char
+}
+
+// Kept sorted as names come: each goes in at its place, found by binary
+// search, which also finds its twin when it has one.
+void add_listed(const char *file, void *context) {
+    auto *list = static_cast<PilotNames *>(context);
+    PilotName name;
+    const char *why = nullptr;
+    if (!pilot_name_of_file(file, name, &why)) return;
+    PilotName *begin = list->names;
+    PilotName *end = list->names + list->count;
+    PilotName *at = std::lower_bound(
+        begin, end, name, [](const PilotName &a, const char *b) { return less_by_bytes(a, b); });
+    if (at != end && std::strcmp(*at, name) == 0) return;
+    // A full list keeps the lowest names: the highest gives way.
+    if (list->count == MAX_PILOT_NAMES) {
+        if (at == end) return;
+        --list->count;
+        --end;
+    }
+    std::memmove(at + 1, at, static_cast<std::size_t>(end - at) * sizeof(PilotName));
+    std::memcpy(*at, name, sizeof name);
+    ++list->count;
+}
+
+} // namespace
+
+bool pilot_name_of_file(const char *file, PilotName out, const char **why) {
+    const std::size_t length = std::strlen(file);
+    if (length <= EXTENSION_SIZE ||
+        !same_ignoring_case(file + length - EXTENSION_SIZE, EXTENSION, EXTENSION_SIZE)) {
+        *why = "the name of a pilot file ends in .plt";
+        return false;
+    }
+    const std::size_t stem = length - EXTENSION_SIZE;
+    if (stem > 8) {
+        *why = "a pilot name is at most 8 characters long";
+        return false;
+    }
+    for (std::size_t i = 0; i < stem; ++i) {
+        const int ch = str_upper(static_cast<unsigned char>(file[i]));
+        if (ch == ' ') {
+            *why = "a pilot name holds no blank";
+            return false;
+        }
+        if (ch < 33 || ch > 128 || ch == '/' || ch == '\\') {
+            *why = "the name holds a character the pilot name field cannot type";
+            return false;
+        }
+        out[i] = static_cast<char>(ch);
+    }
+    out[stem] = '\0';
+    return true;
+}
+
+void scan_pilot_names(PilotNames *out) {
+    out->count = 0;
+    if (!pilot_file_calls->list_names(add_listed, out)) out->count = 0;
+}
+
+int first_name_beginning(const PilotNames &list, const char *start, int from) {
+    const std::size_t n = std::strlen(start);
+    for (int k = 0; k < list.count; ++k) {
+        const int i = (from + k) % list.count;
+        if (std::strlen(list.names[i]) >= n && same_ignoring_case(list.names[i], start, n))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace vantorel
