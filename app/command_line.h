@@ -1,6 +1,7 @@
-// The editor's command line: --help, --version, or the directory whose
-// pilots to edit. Read before the screen is touched, so that the first two
-// and every mistake are answered on the standard streams alone.
+// The editor's command line: --help, --version, or the place to start: a
+// directory whose pilots to edit, or a pilot file to open at once. Read
+// before the screen is touched, so that the first two and every mistake are
+// answered on the standard streams alone.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace vantorel {
 
 enum class CommandAction {
-    edit,    // run the editor, in directory when it is not empty
+    edit,    // run the editor, from path when it is not empty
     help,    // print command_help and end with status 0
     version, // print command_version and end with status 0
     error,   // print error on standard error and end with status 2
@@ -17,14 +18,28 @@ enum class CommandAction {
 
 struct CommandLine {
     CommandAction action = CommandAction::edit;
-    std::string directory; // edit: where the pilots are; empty for the current directory
-    std::string error;     // error: one line, naming the mistake and the usage
+    std::string path;  // edit: a directory or a pilot file; empty for the current directory
+    std::string error; // error: one line, naming the mistake and the usage
 };
 
-// Reads the arguments after the program's name. --help or --version
-// anywhere wins (help first); otherwise at most one argument, a directory,
-// which may follow "--" when its name begins with '-'.
+// Reads the arguments after the program's name. --help (-h) or --version
+// (-V) alone ask for those; otherwise at most one argument, the path, which
+// may follow "--" when its name begins with '-'. Anything else is a mistake.
 CommandLine read_command_line(const std::vector<std::string> &arguments);
+
+// Where the editor starts for a path of the command line: the directory to
+// make the current one ("" to stay) and the pilot file there to open at
+// once ("" for none).
+struct StartPlace {
+    std::string directory;
+    std::string pilot_file;
+};
+
+// Looks at path on the platform: a directory is the place; a file whose
+// name is NAME.plt with a NAME the name field can hold is opened in its
+// own directory. False with one line saying why (without the program's
+// name) in *error for anything else.
+bool find_start_place(const std::string &path, StartPlace *place, std::string *error);
 
 // The texts printed for --help and --version, each ending in a newline.
 extern const char *const command_help;

@@ -17,11 +17,18 @@ int main(int argc, char **argv) {
         return 2;
     case CommandAction::edit: break;
     }
+    StartPlace place;
     std::string why;
-    if (!command.directory.empty() && !platform_change_directory(command.directory, &why)) {
-        std::fprintf(stderr, "vantorel: %s: %s\n", command.directory.c_str(), why.c_str());
+    if (!command.path.empty() && !find_start_place(command.path, &place, &why)) {
+        std::fprintf(stderr, "vantorel: %s\n", why.c_str());
         return 2;
     }
-    return run_on_platform("vantorel",
-                           [](PlatformSession &) { return static_cast<int>(editor_main()); });
+    if (!place.directory.empty() && !platform_change_directory(place.directory, &why)) {
+        std::fprintf(stderr, "vantorel: %s: %s\n", place.directory.c_str(), why.c_str());
+        return 2;
+    }
+    const char *first_file = place.pilot_file.empty() ? nullptr : place.pilot_file.c_str();
+    return run_on_platform("vantorel", [first_file](PlatformSession &) {
+        return static_cast<int>(editor_main(first_file));
+    });
 }

@@ -167,8 +167,7 @@ std::int16_t pilot_loop(const char *first_file) {
 
     if (first_file) {
         vantorel::PilotName name;
-        const char *why = nullptr;
-        if (vantorel::pilot_name_of_file(first_file, name, &why)) {
+        if (vantorel::pilot_name_of_file(first_file, name) == vantorel::FileNameKind::pilot) {
             std::snprintf(pilot_name, sizeof pilot_name, "%s", name);
             fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
             edit_pilot(first_file);

@@ -31,8 +31,7 @@ bool less_by_bytes(const char *a, const char *b) {
 void add_listed(const char *file, void *context) {
     auto *list = static_cast<PilotNames *>(context);
     PilotName name;
-    const char *why = nullptr;
-    if (!pilot_name_of_file(file, name, &why)) return;
+    if (pilot_name_of_file(file, name) != FileNameKind::pilot) return;
     PilotName *begin = list->names;
     PilotName *end = list->names + list->count;
     PilotName *at = std::lower_bound(
@@ -51,32 +50,32 @@ void add_listed(const char *file, void *context) {
 
 } // namespace
 
-bool pilot_name_of_file(const char *file, PilotName out, const char **why) {
+FileNameKind pilot_name_of_file(const char *file, PilotName out) {
     const std::size_t length = std::strlen(file);
     if (length <= EXTENSION_SIZE ||
-        !same_ignoring_case(file + length - EXTENSION_SIZE, EXTENSION, EXTENSION_SIZE)) {
-        *why = "the name of a pilot file ends in .plt";
-        return false;
-    }
+        !same_ignoring_case(file + length - EXTENSION_SIZE, EXTENSION, EXTENSION_SIZE))
+        return FileNameKind::not_plt;
     const std::size_t stem = length - EXTENSION_SIZE;
-    if (stem > 8) {
-        *why = "a pilot name is at most 8 characters long";
-        return false;
-    }
+    if (stem > 8) return FileNameKind::too_long;
     for (std::size_t i = 0; i < stem; ++i) {
         const int ch = str_upper(static_cast<unsigned char>(file[i]));
-        if (ch == ' ') {
-            *why = "a pilot name holds no blank";
-            return false;
-        }
-        if (ch < 33 || ch > 128 || ch == '/' || ch == '\\') {
-            *why = "the name holds a character the pilot name field cannot type";
-            return false;
-        }
+        if (ch == ' ') return FileNameKind::blank;
+        if (ch < 33 || ch > 128 || ch == '/' || ch == '\\') return FileNameKind::untypable;
         out[i] = static_cast<char>(ch);
     }
     out[stem] = '\0';
-    return true;
+    return FileNameKind::pilot;
+}
+
+const char *file_name_problem(FileNameKind kind) {
+    switch (kind) {
+    case FileNameKind::pilot: return "";
+    case FileNameKind::not_plt: return "the name of a pilot file ends in .plt";
+    case FileNameKind::too_long: return "a pilot name is at most 8 characters long";
+    case FileNameKind::blank: return "a pilot name holds no blank";
+    case FileNameKind::untypable: break;
+    }
+    return "the name holds a character the pilot name field cannot type";
 }
 
 void scan_pilot_names(PilotNames *out) {

@@ -30,9 +30,21 @@ void scan_pilot_names(PilotNames *out);
 // to the start; -1 when none does.
 int first_name_beginning(const PilotNames &list, const char *start, int from = 0);
 
+// What a file name is to the name field.
+enum class FileNameKind {
+    pilot,     // NAME.plt, NAME 1 to 8 characters the field can type
+    not_plt,   // its name does not end in .plt
+    too_long,  // NAME is longer than 8 characters
+    blank,     // NAME holds a blank
+    untypable, // NAME holds a character the field cannot type
+};
+
 // The name the field can hold for the file name file ("demo.plt" gives
-// "DEMO") into out, or false with why not, in words for a command line, in
-// *why.
-bool pilot_name_of_file(const char *file, PilotName out, const char **why);
+// "DEMO") into out when it is a pilot's; otherwise why it is not.
+FileNameKind pilot_name_of_file(const char *file, PilotName out);
+
+// Why a file of that kind cannot be opened by name, in words for a command
+// line ("a pilot name is at most 8 characters long").
+const char *file_name_problem(FileNameKind kind);
 
 } // namespace vantorel

@@ -40,6 +40,16 @@ int run_on_platform(const char *program, const std::function<int(PlatformSession
 // there).
 std::vector<std::string> platform_arguments(int argc, char **argv);
 
+// What a path names now.
+enum class PathKind { missing, directory, file, other };
+
+// What path names: nothing (with the system's reason in *error), a
+// directory, a regular file, or anything else.
+PathKind platform_path_kind(const std::string &path, std::string *error);
+
+// The characters that end the name of a folder in a path ("/" on POSIX).
+extern const char *const platform_path_separators;
+
 // Makes path the current directory, where pilots are looked up by name.
 // False with the system's reason in *error when it cannot.
 bool platform_change_directory(const std::string &path, std::string *error);

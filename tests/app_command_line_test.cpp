@@ -1,36 +1,40 @@
-// The command line: --help and --version, the directory of the pilots, and
-// every other argument a one-line mistake.
+// The command line: --help and --version, the place to start (a directory
+// or a pilot file), and every other argument a one-line mistake.
 #include "app/command_line.h"
+#include "support/editor_test.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+namespace vantorel::test {
 namespace {
-
-using namespace vantorel;
 
 TEST(CommandLine, ArgumentsChooseWhatTheProgramDoes) {
     struct Case {
         std::vector<std::string> arguments;
         CommandAction action;
-        const char *directory; // edit: the directory; error: words the message holds
+        const char *path; // edit: the path; error: words the message holds
     };
     const Case cases[] = {
         {{}, CommandAction::edit, ""},
         {{"/games/pilots"}, CommandAction::edit, "/games/pilots"},
+        {{"DEMO.plt"}, CommandAction::edit, "DEMO.plt"},
         {{"--", "-odd-name"}, CommandAction::edit, "-odd-name"},
         {{"-"}, CommandAction::edit, "-"},
         {{"--help"}, CommandAction::help, ""},
-        {{"here", "--help"}, CommandAction::help, ""},
+        {{"-h"}, CommandAction::help, ""},
         {{"--version"}, CommandAction::version, ""},
-        {{"--version", "--help"}, CommandAction::help, ""},
+        {{"-V"}, CommandAction::version, ""},
         {{"--", "--help"}, CommandAction::edit, "--help"},
-        {{"-h"}, CommandAction::error, "unknown option '-h'"},
+        {{"here", "--help"}, CommandAction::error, "'--help' takes nothing else"},
+        {{"--version", "extra"}, CommandAction::error, "'--version' takes nothing else"},
+        {{"--version", "--help"}, CommandAction::error, "one option at most"},
+        {{"-v"}, CommandAction::error, "unknown option '-v'"},
         {{"--colour"}, CommandAction::error, "unknown option '--colour'"},
-        {{"one", "two"}, CommandAction::error, "one directory at most"},
-        {{""}, CommandAction::error, "an empty directory name"},
+        {{"one", "two"}, CommandAction::error, "one directory or pilot file at most"},
+        {{""}, CommandAction::error, "an empty name"},
     };
     for (const Case &c : cases) {
         std::string where;
@@ -38,14 +42,57 @@ TEST(CommandLine, ArgumentsChooseWhatTheProgramDoes) {
         const CommandLine got = read_command_line(c.arguments);
         EXPECT_EQ(got.action, c.action) << where;
         if (c.action == CommandAction::edit) {
-            EXPECT_EQ(got.directory, c.directory) << where;
+            EXPECT_EQ(got.path, c.path) << where;
         }
         if (c.action == CommandAction::error) {
-            EXPECT_NE(got.error.find(c.directory), std::string::npos) << where << ": " << got.error;
+            EXPECT_NE(got.error.find(c.path), std::string::npos) << where << ": " << got.error;
             EXPECT_NE(got.error.find("usage: vantorel"), std::string::npos) << where;
             EXPECT_EQ(got.error.find('\n'), std::string::npos) << where << ": one line";
         }
     }
 }
 
+using StartPlaces = EditorTest;
+
+// Real files of a scratch directory: a directory is where to start, a
+// pilot file is opened in its own directory (its name exactly, not a match
+// in another case), anything else is one line saying why not.
+TEST_F(StartPlaces, APathIsADirectoryOrAPilotFileOrAMistake) {
+    std::filesystem::create_directory("game");
+    write_pilot("game/demo.plt", patterned_record());
+    write_pilot("game/NOTES.txt", patterned_record());
+    write_pilot("game/TOOLONGNAME.plt", patterned_record());
+    write_pilot("game/A B.plt", patterned_record());
+    write_pilot("DEMO.PLT", patterned_record());
+    struct Case {
+        const char *path;
+        const char *directory, *file; // nullptr: a mistake
+        const char *words;            // the mistake's words
+    };
+    const Case cases[] = {
+        {"game", "game", "", ""},
+        {"game/demo.plt", "game/", "demo.plt", ""},
+        {"DEMO.PLT", "", "DEMO.PLT", ""},
+        {"game/NOTES.txt", nullptr, nullptr, "neither a directory nor a pilot file"},
+        {"game/TOOLONGNAME.plt", nullptr, nullptr, "at most 8 characters"},
+        {"game/A B.plt", nullptr, nullptr, "no blank"},
+        {"game/NONE.plt", nullptr, nullptr, "game/NONE.plt: "},
+    };
+    for (const Case &c : cases) {
+        StartPlace place;
+        std::string error;
+        const bool found = find_start_place(c.path, &place, &error);
+        EXPECT_EQ(found, c.directory != nullptr) << c.path << ": " << error;
+        if (c.directory) {
+            EXPECT_EQ(place.directory, c.directory) << c.path;
+            EXPECT_EQ(place.pilot_file, c.file) << c.path;
+        } else {
+            EXPECT_NE(error.find(c.words), std::string::npos) << c.path << ": " << error;
+            EXPECT_TRUE(error.starts_with(c.path)) << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        }
+    }
+}
+
 } // namespace
+} // namespace vantorel::test

@@ -419,5 +419,49 @@ TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
     }
 }
 
+// The system's words can be long (Windows' are, in some languages): a
+// reason of 120 characters is wrapped at its blanks into lines of at most
+// 72, every word of it shown, for a save and for an open alike.
+TEST_F(SaveFaults, ALongReasonIsWrappedNeverCut) {
+    const std::string reason =
+        "The process cannot access the file because another process has locked a portion of "
+        "the file, so try it again later today";
+    ASSERT_EQ(reason.size(), 120u);
+    const auto lines_of = [](const std::string &box) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = box.find('\r', start)) != std::string::npos; start = end + 1)
+            lines.push_back(box.substr(start, end - start));
+        lines.push_back(box.substr(start));
+        return lines;
+    };
+    write_pilot("DEMO.plt", patterned_record());
+    open_pilot("DEMO");
+    keys({KEY_ESC});
+    at([&] { faults[write_call] = Fault{reason.c_str(), 1}; });
+    keys({'Y'});
+    at([&] {
+        const std::vector<std::string> lines = lines_of(box_shown());
+        ASSERT_EQ(lines.size(), 5u) << box_shown();
+        EXPECT_EQ(lines[0], "Pilot Not Saved");
+        EXPECT_EQ(lines[1], "The process cannot access the file because another process has "
+                            "locked a");
+        EXPECT_EQ(lines[2], "portion of the file, so try it again later today");
+        EXPECT_EQ(lines[3], AS_IT_WAS);
+    });
+    keys({KEY_ENTER, 'N'});
+    at([&] { faults[open_call] = Fault{reason.c_str(), 1}; });
+    open_pilot("DEMO");
+    at([&] {
+        const std::vector<std::string> lines = lines_of(box_shown());
+        ASSERT_EQ(lines.size(), 4u) << box_shown();
+        EXPECT_EQ(lines[0], "Pilot Not Opened");
+        EXPECT_EQ(lines[1] + " " + lines[2], "DEMO.plt: " + reason);
+        for (const std::string &line : lines) EXPECT_LE(line.size(), 72u) << line;
+    });
+    keys({KEY_ENTER, KEY_ESC});
+    run_editor();
+}
+
 } // namespace
 } // namespace vantorel::test

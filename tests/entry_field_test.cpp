@@ -101,13 +101,6 @@ TEST_F(FieldTest, CursorStandsAtThePositionBeforeEachKey) {
     EXPECT_EQ(columns, (std::vector<int>{10, 11, 12, 10, 17}));
 }
 
-// n cells of one attribute, as headless::attrs writes them.
-std::string attr_run(const char *attr, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(attr);
-    return out;
-}
-
 TEST_F(FieldTest, WaysOfLeavingTheField) {
     struct Case {
         int key;
@@ -379,6 +372,46 @@ TEST_F(FieldTest, InvalidKeyPressed) {
         EXPECT_EQ(messages_seen(), std::vector<std::string>{"Invalid Key Pressed"})
             << "code " << code;
         EXPECT_STREQ(value, "X       ") << "code " << code;
+    }
+}
+
+// Only the name window's form of the editor takes Tab, and there it ends
+// the edit as Enter does: the entry checked, then stored.
+TEST_F(FieldTest, TabEndsOnlyTheFieldThatTakesIt) {
+    reset();
+    char name[9] = "AB";
+    hl::type("cd");
+    hl::key(KEY_TAB);
+    fld_edit_tab_ends(fx, fy, "S8", "C", name);
+    EXPECT_STREQ(name, "CD      ");
+    EXPECT_EQ(last_key, KEY_TAB);
+
+    // A required entry left empty is refused for Tab as for Enter.
+    reset();
+    seen.clear();
+    char required[9] = "";
+    look_and_key(KEY_TAB);
+    look_and_key('Z');
+    look_and_key(KEY_TAB);
+    fld_edit_tab_ends(fx, fy, "S8", "R", required);
+    EXPECT_EQ(messages_seen(), std::vector<std::string>{"Input Required For This Field"});
+    EXPECT_STREQ(required, "Z       ");
+
+    struct Case {
+        const char *format, *options;
+    };
+    constexpr Case others[] = {{"S8", "C"}, {"Y", ""},  {"D", ""},
+                               {"I2", ""},  {"L7", ""}, {"F7.2", ""}};
+    for (const Case &c : others) {
+        reset();
+        seen.clear();
+        unsigned char value[16] = {};
+        if (c.format[0] == 'S' || c.format[0] == 'Y') value[0] = 'Y';
+        look_and_key(KEY_TAB);
+        look_and_key(KEY_ESC);
+        fld_edit(fx, fy, c.format, c.options, value);
+        EXPECT_EQ(messages_seen(), std::vector<std::string>{"Invalid Key Pressed"}) << c.format;
+        EXPECT_EQ(last_key, KEY_ESC) << c.format;
     }
 }
 

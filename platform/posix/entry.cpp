@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantorel {
@@ -45,6 +46,18 @@ std::vector<std::string> platform_arguments(int argc, char **argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     return arguments;
+}
+
+const char *const platform_path_separators = "/";
+
+PathKind platform_path_kind(const std::string &path, std::string *error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        *error = std::strerror(errno);
+        return PathKind::missing;
+    }
+    if (S_ISDIR(st.st_mode)) return PathKind::directory;
+    return S_ISREG(st.st_mode) ? PathKind::file : PathKind::other;
 }
 
 bool platform_change_directory(const std::string &path, std::string *error) {

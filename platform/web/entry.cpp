@@ -45,6 +45,13 @@ std::vector<std::string> platform_arguments(int, char **) {
     return {};
 }
 
+const char *const platform_path_separators = "/";
+
+PathKind platform_path_kind(const std::string &, std::string *error) {
+    *error = "a page has no paths";
+    return PathKind::missing;
+}
+
 bool platform_change_directory(const std::string &, std::string *error) {
     *error = "a page has no directories to change to";
     return false;

@@ -56,6 +56,19 @@ std::vector<std::string> platform_arguments(int, char **) {
     return arguments;
 }
 
+// A drive's own current directory ("C:") ends a folder's name too.
+const char *const platform_path_separators = "\\/:";
+
+PathKind platform_path_kind(const std::string &path, std::string *error) {
+    const DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        *error = utf8_from_wide(system_message(GetLastError()));
+        return PathKind::missing;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::directory;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? PathKind::other : PathKind::file;
+}
+
 bool platform_change_directory(const std::string &path, std::string *error) {
     if (SetCurrentDirectoryW(wide_from_utf8(path).c_str())) return true;
     *error = utf8_from_wide(system_message(GetLastError()));

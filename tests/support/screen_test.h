@@ -61,6 +61,13 @@ inline std::vector<std::string> changed_since(const Snapshot &before) {
     return changed;
 }
 
+// n cells of one attribute, as headless::attrs writes them.
+inline std::string attr_run(const char *attr, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? " " : "") + std::string(attr);
+    return out;
+}
+
 inline Cell &cell(int x, int y) {
     return cells()[(y - 1) * CON_COLUMNS + (x - 1)];
 }
