@@ -50,13 +50,14 @@ class WineTmux : public Tmux {
 
     // Starts vantorel.exe in the pane, as start() starts a Linux program.
     // Standard input stays the pane's: wine's console reads the keys there.
-    void start_exe(const std::string &env = "") {
+    // arguments follow the .exe, quoted for the shell.
+    void start_exe(const std::string &env = "", const std::string &arguments = "") {
         const std::string script = dir_ + "/run.sh";
         std::ofstream(script) << "cd '" << dir_ << "'\n"
                               << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR "
                               << "WINEPREFIX='" << prefix_ << "' WINEDEBUG=-all LANG=C.UTF-8 "
-                              << env << " '" << wine_ << "' '" << windows_build
-                              << "/vantorel.exe'\n"
+                              << env << " '" << wine_ << "' '" << windows_build << "/vantorel.exe' "
+                              << arguments << "\n"
                               << "echo $? > status\n"
                               << "echo ENDED\n"
                               << "exec sleep 600\n";
@@ -217,6 +218,55 @@ TEST_F(WineTmux, ThePilotIsSavedAsTheLinuxBuildSavesIt) {
     EXPECT_EQ(windows_saved.size(), 1706u);
     EXPECT_NE(windows_saved, sample);
     EXPECT_EQ(windows_saved, linux_saved);
+}
+
+// Finding a pilot as on Linux: Tab completes a name and opens the pilot
+// list on real files, and a pilot file given as the argument (as a drop on
+// the .exe gives it) opens at once, saved in its own folder.
+TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
+    for (const char *name : {"ALPHA.plt", "albert.PLT", "BRAVO.plt"})
+        ASSERT_EQ(
+            std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/" + name + "'").c_str()),
+            0);
+    const std::string socket = socket_;
+    socket_ = socket + "-tab";
+    start_exe();
+    ASSERT_TRUE(ready()) << screen();
+    keys("b Tab");
+    ASSERT_TRUE(wait_for("Pilot Name: BRAVO")) << screen();
+    keys("a l Tab");
+    ASSERT_TRUE(wait_for("Pilots")) << screen();
+    EXPECT_NE(screen().find("║ ALBERT                ║"), std::string::npos) << screen();
+    keys("Down Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    EXPECT_NE(screen().find("Pilot Name: ALPHA"), std::string::npos) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("n");
+    ASSERT_TRUE(wait_for("Pilot Name: ALPHA")) << screen();
+    keys("Escape");
+    expect_ended("1");
+    tmux("kill-server");
+
+    ASSERT_EQ(::mkdir((dir_ + "/game").c_str(), 0755), 0);
+    ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/game/DEMO.plt'").c_str()),
+              0);
+    ASSERT_EQ(
+        std::system(
+            ("'" + binary_dir + "/make_pilot' '" + dir_ + "/want.bin' pilot_status=2").c_str()),
+        0);
+    socket_ = socket + "-file";
+    start_exe("", "'game\\DEMO.plt'");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("s k");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("y");
+    ASSERT_TRUE(wait_for("DEMO.plt saved")) << screen();
+    keys("Escape");
+    expect_ended("1");
+    EXPECT_EQ(read_file(dir_ + "/game/DEMO.plt"), read_file(dir_ + "/want.bin"));
 }
 
 // A folder that tells case apart, which wine itself cannot make: the

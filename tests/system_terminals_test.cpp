@@ -241,19 +241,43 @@ TEST(CommandLine, HelpVersionAndMistakesNeedNoTerminal) {
         const char *out_starts, *err_starts;
         int status;
     };
-    const Case cases[] = {
-        {"--help", "Usage: vantorel [DIRECTORY]\n", "", 0},
-        {"--version", "vantorel 2.0\n", "", 0},
-        {"--colour", "", "vantorel: unknown option '--colour' (usage: vantorel [--help", 2},
-        {"one two", "", "vantorel: one directory at most (usage:", 2},
-        {"/no/such/place", "", "vantorel: /no/such/place: No such file or directory\n", 2},
-    };
     char dir[] = "/tmp/vantorel-cli-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string d = dir;
+    // Files that are there but cannot be opened by name.
+    shell("cd '" + d +
+          "' && : >TOOLONGNAME.plt && : >'A B.plt' && : >notes.txt && mkfifo PIPE.plt");
+    const std::string too_long = "vantorel: " + d + "/TOOLONGNAME.plt: cannot be opened by name: " +
+                                 "a pilot name is at most 8 characters long\n";
+    const std::string blank =
+        "vantorel: " + d + "/A B.plt: cannot be opened by name: a pilot name holds no blank\n";
+    const std::string notes = "vantorel: " + d +
+                              "/notes.txt: neither a directory nor a pilot file (the name of a " +
+                              "pilot file ends in .plt)\n";
+    const std::string pipe = "vantorel: " + d + "/PIPE.plt: neither a directory nor a pilot file\n";
+    const Case cases[] = {
+        {"--help", "Usage: vantorel [DIRECTORY | FILE.plt]\n", "", 0},
+        {"-h", "Usage: vantorel [DIRECTORY | FILE.plt]\n", "", 0},
+        {"--version", "vantorel 2.0\n", "", 0},
+        {"-V", "vantorel 2.0\n", "", 0},
+        {"--version extra", "", "vantorel: '--version' takes nothing else (usage:", 2},
+        {"--colour", "", "vantorel: unknown option '--colour' (usage: vantorel [--help", 2},
+        {"one two", "", "vantorel: one directory or pilot file at most (usage:", 2},
+        {"/no/such/place", "", "vantorel: /no/such/place: No such file or directory\n", 2},
+        {"/no/such/DEMO.plt", "", "vantorel: /no/such/DEMO.plt: No such file or directory\n", 2},
+        {"TOOLONGNAME.plt", "", too_long.c_str(), 2},
+        {"'A B.plt'", "", blank.c_str(), 2},
+        {"notes.txt", "", notes.c_str(), 2},
+        {"PIPE.plt", "", pipe.c_str(), 2},
+    };
     for (const Case &c : cases) {
+        // The files are named by their full paths, from /tmp.
+        std::string arguments = c.arguments;
+        if (std::string(c.err_starts).find(d) != std::string::npos)
+            arguments = arguments[0] == '\'' ? "'" + d + "/" + arguments.substr(1)
+                                             : "'" + d + "/" + arguments + "'";
         const std::string status =
-            shell("cd /tmp && setsid -w '" + binary_dir + "/vantorel' " + c.arguments +
+            shell("cd /tmp && setsid -w '" + binary_dir + "/vantorel' " + arguments +
                   " </dev/null >'" + d + "/out' 2>'" + d + "/err'; echo $?");
         const std::string out = read_file(d + "/out"), err = read_file(d + "/err");
         EXPECT_EQ(status, std::to_string(c.status) + "\n") << c.arguments;
