@@ -1,10 +1,13 @@
 # Fails when a source file is not as clang-format, with the committed
 # .clang-format, would write it; names each such file.
 #   cmake -DSOURCE_DIR=... -DCLANG_FORMAT=... -P format_check.cmake
-# The source folders only: a walk of the whole tree would go through the
-# build directories too (a wine prefix among them).
+cmake_minimum_required(VERSION 3.25)
+include(${SOURCE_DIR}/cmake/layers.cmake)
+# The folders of the layer table only: a walk of the whole tree would go
+# through the build directories too (a wine prefix among them).
 set(files)
-foreach(folder app console vt screen dialogs entry text platform tests bench fuzz tools)
+vantorel_layer_tops(folders)
+foreach(folder ${folders})
   file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.cpp
        ${SOURCE_DIR}/${folder}/*.h)
   list(APPEND files ${found})
