@@ -50,9 +50,7 @@ vantorel_layer(platform                HEADERS)
 vantorel_layer(platform/posix          PLATFORM  console vt platform/platform.h
                                                  platform/posix/tables)
 vantorel_layer(platform/posix/tables   TABLES    console)
-# vt only until the console driver's monochrome rendition has moved into
-# console/.
-vantorel_layer(platform/windows        PLATFORM  console vt platform/platform.h
+vantorel_layer(platform/windows        PLATFORM  console platform/platform.h
                                                  platform/windows/tables)
 vantorel_layer(platform/windows/tables TABLES    console)
 vantorel_layer(platform/web            PLATFORM  console platform/platform.h
