@@ -70,17 +70,17 @@ TEST_F(WindowsPilotFiles, WhatIsNoFileIsNoPilot) {
     // file is no pilot file.
     struct Case {
         const char *name;
-        const char *reason; // nullptr: whatever the system says
+        const char *reason;
         FileFault fault;
     };
     const Case cases[] = {
         {"DIR.plt", "Not a regular file", FileFault::not_a_file},
         {"NUL.plt", "Not a regular file", FileFault::not_a_file},
         {"nul.plt", "Not a regular file", FileFault::not_a_file},
-        {"CON.plt", nullptr, FileFault::not_a_file},
-        {"COM1.plt", nullptr, FileFault::not_a_file},
-        {"LPT1.plt", nullptr, FileFault::not_a_file},
-        {"AUX.plt", nullptr, FileFault::not_a_file},
+        {"CON.plt", "Not a regular file", FileFault::not_a_file},
+        {"com1.plt", "Not a regular file", FileFault::not_a_file},
+        {"LPT9.plt", "Not a regular file", FileFault::not_a_file},
+        {"AUX", "Not a regular file", FileFault::not_a_file},
         {"C:DEMO.plt", "Not a file name of this folder", FileFault::missing},
         {"DEMO.plt:stream", "Not a file name of this folder", FileFault::missing},
     };
@@ -90,14 +90,8 @@ TEST_F(WindowsPilotFiles, WhatIsNoFileIsNoPilot) {
         const FileHandle file = calls.open_update(c.name, &fault);
         EXPECT_EQ(file, NO_FILE) << c.name;
         if (file != NO_FILE) calls.close(file);
-        // A device the machine lacks may also be missing, as it is to
-        // wine; then the scan for other names finds none.
-        if (c.reason) {
-            EXPECT_EQ(fault, c.fault) << c.name;
-            EXPECT_STREQ(calls.last_error(), c.reason) << c.name;
-        } else {
-            EXPECT_TRUE(fault == c.fault || fault == FileFault::missing) << c.name;
-        }
+        EXPECT_EQ(fault, c.fault) << c.name;
+        EXPECT_STREQ(calls.last_error(), c.reason) << c.name;
     }
 }
 

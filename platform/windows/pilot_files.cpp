@@ -45,6 +45,23 @@ bool plain_name(const char *path) {
     return std::strchr(path, ':') == nullptr || fail_with("Not a file name of this folder");
 }
 
+// The names Windows keeps for devices, in any case and with any extension:
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9. They are never a file of the
+// folder, whatever an open of them does (wine, for one, refuses some as
+// other failures).
+bool reserved_name(const char *path) {
+    char stem[8] = {};
+    std::size_t n = 0;
+    for (; path[n] && path[n] != '.' && n < sizeof stem - 1; ++n)
+        stem[n] =
+            static_cast<char>(path[n] >= 'a' && path[n] <= 'z' ? path[n] - 'a' + 'A' : path[n]);
+    if (path[n] && path[n] != '.') return false;
+    for (const char *name : {"CON", "PRN", "AUX", "NUL"})
+        if (std::strcmp(stem, name) == 0) return true;
+    return n == 4 && (std::strncmp(stem, "COM", 3) == 0 || std::strncmp(stem, "LPT", 3) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 // The kind of failure of an open for update: code, and the attributes of
 // the name (INVALID_FILE_ATTRIBUTES when it has none).
 FileFault fault_of(DWORD code, DWORD attributes) {
@@ -89,7 +106,21 @@ FileHandle open_update(const char *path, FileFault *fault) {
         *fault = FileFault::missing;
         return NO_FILE;
     }
+    if (reserved_name(path)) {
+        *fault = FileFault::not_a_file;
+        fail_with("Not a regular file");
+        return NO_FILE;
+    }
     const std::wstring wide = wide_from_cp437(path);
+    // The read-only attribute refuses writing; wine lets an administrator
+    // open such a file anyway, so it is asked for first.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        *fault = FileFault::read_only;
+        fail_code(ERROR_ACCESS_DENIED);
+        return NO_FILE;
+    }
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
