@@ -41,6 +41,7 @@ int key_head = 0;
 int key_count = 0;
 
 constexpr std::uint32_t ALL_ROWS = (1u << CON_ROWS) - 1;
+constexpr std::uint8_t CTRL_C = 3;
 std::uint32_t rows_written = ALL_ROWS;
 
 std::uint16_t cursor_shape = CON_CURSOR_DEFAULT;
@@ -52,29 +53,35 @@ bool idle_span_set = false;
 
 int display_columns = CON_COLUMNS;
 int display_rows = CON_ROWS;
-// Row 25 as first drawn, once something other than blanks stood there.
-std::array<Cell, CON_COLUMNS> first_row25;
-bool first_row25_known = false;
 
-bool blank(const Cell &cell) {
-    return cell.ch == ' ' || cell.ch == 0;
+// The open windows' rectangles, oldest first.
+struct WindowRows {
+    int top, bottom; // screen rows, 1-25
+};
+std::array<WindowRows, CON_MAX_WINDOWS> windows;
+int window_count = 0; // may exceed CON_MAX_WINDOWS: the deeper ones are not kept
+
+bool too_small() {
+    return display_columns < CON_COLUMNS || display_rows < CON_MIN_ROWS;
 }
 
-// Whether row 25 holds anything that the rows 1 to 24 of an 80x24 display
-// would hide: not when it is blank or as it was first drawn.
-bool row25_matters() {
-    const Cell *row = video_memory.data() + (CON_ROWS - 1) * CON_COLUMNS;
-    bool empty = true;
-    for (int x = 0; x < CON_COLUMNS; ++x) empty = empty && blank(row[x]);
-    if (empty) return false;
-    if (!first_row25_known) {
-        std::copy(row, row + CON_COLUMNS, first_row25.begin());
-        first_row25_known = true;
-        return false;
+// The first screen row of a view of rows rows: the rows of the open windows
+// and of the cursor, as high as they allow, else the newest window's top.
+int first_row_for(int rows) {
+    int low = CON_ROWS + 1, high = 0;
+    const int kept = std::min(window_count, CON_MAX_WINDOWS);
+    for (int i = 0; i < kept; ++i) {
+        low = std::min(low, windows[i].top);
+        high = std::max(high, windows[i].bottom);
     }
-    for (int x = 0; x < CON_COLUMNS; ++x)
-        if (row[x].ch != first_row25[x].ch || row[x].attr != first_row25[x].attr) return true;
-    return false;
+    if (!(cursor_shape & CON_CURSOR_HIDDEN)) {
+        low = std::min<int>(low, cursor_y);
+        high = std::max<int>(high, cursor_y);
+    }
+    const int last_first = CON_ROWS - rows + 1;
+    if (high == 0) return 1;
+    if (high - low + 1 <= rows) return std::clamp(high - rows + 1, 1, last_first);
+    return std::clamp(kept > 0 ? windows[kept - 1].top : low, 1, last_first);
 }
 
 } // namespace
@@ -96,6 +103,8 @@ int con_run_on(ConsoleDriver &installed, const std::function<int()> &body, bool 
     } catch (const DisplayGone &) {
         *gone = true;
         return 2;
+    } catch (const QuitFromNotice &) {
+        return 130;
     }
 }
 
@@ -161,18 +170,32 @@ void con_set_display_size(int columns, int rows) {
     display_rows = rows;
 }
 
+void con_window_opened(int, int y, int, int h) {
+    if (window_count < CON_MAX_WINDOWS)
+        windows[window_count] =
+            WindowRows{std::clamp(y, 1, CON_ROWS), std::clamp(y + h - 1, 1, CON_ROWS)};
+    ++window_count;
+}
+
+void con_window_closed() {
+    if (window_count > 0) --window_count;
+}
+
 ConView con_view() {
-    // Looked at on every view, so that row 25 as first drawn is known
-    // before the display shrinks.
-    const bool row25 = row25_matters();
-    if (display_columns < CON_COLUMNS || display_rows < CON_ROWS - 1) return ConView{true, 1, 0};
-    if (display_rows >= CON_ROWS) return ConView{false, 1, CON_ROWS};
-    return ConView{false, row25 ? 2 : 1, CON_ROWS - 1};
+    if (too_small()) return ConView{true, 1, 0, 0, 0};
+    const int left = (display_columns - CON_COLUMNS) / 2;
+    if (display_rows >= CON_ROWS)
+        return ConView{false, 1, CON_ROWS, left, (display_rows - CON_ROWS) / 2};
+    return ConView{false, first_row_for(display_rows), display_rows, left, 0};
 }
 
 bool con_key_push(PcKey key) {
+    if (too_small()) {
+        // Under the notice the one way out: nothing is saved.
+        if (key.ascii == CTRL_C) throw vantorel::QuitFromNotice("Ctrl+C under the notice");
+        return false;
+    }
     if (key_count == CON_KEY_QUEUE_SIZE) return false;
-    if (display_columns < CON_COLUMNS || display_rows < CON_ROWS - 1) return false;
     key_queue[(key_head + key_count) % CON_KEY_QUEUE_SIZE] = key;
     ++key_count;
     return true;
@@ -220,5 +243,5 @@ void con_reset() {
     idle_span_set = false;
     display_columns = CON_COLUMNS;
     display_rows = CON_ROWS;
-    first_row25_known = false;
+    window_count = 0;
 }

@@ -71,19 +71,42 @@ PcKey con_key_read();
 // What a display shows of the 80x25 screen, by one rule for every driver.
 struct ConView {
     bool notice;   // the display is too small: a notice in place of the screen
-    int first_row; // the screen row shown on the display's top row, 1 or 2
-    int rows;      // how many screen rows are shown: 25 or 24
+    int first_row; // the screen row shown on the display's first row of it
+    int rows;      // how many screen rows are shown, from first_row
+    int left;      // display columns left of the screen (a wider display centres it)
+    int top;       // display rows above the screen (a taller display centres it)
 };
+
+// The smallest display that shows every window of the editor whole: 80
+// columns by 23 rows.
+inline constexpr int CON_MIN_ROWS = 23;
+
+// The notice's last two lines, under the driver's own first line (which
+// names the display and its size).
+inline constexpr const char *CON_NOTICE_NEEDS = "Vantorel needs 80x23.";
+inline constexpr const char *CON_NOTICE_QUIT = "Ctrl+C quits without saving.";
 
 // The display's size in cells, from the driver whenever it learns it (at
 // start, after a resize). Until a driver tells one, it is 80x25.
 void con_set_display_size(int columns, int rows);
 
-// What to show now. At 80x25 or more, the whole screen at the display's
-// top left. At 80x24, rows 1 to 24 while row 25 is blank or as it was when
-// first drawn (the key-help line), which hides nothing that can change;
-// otherwise rows 2 to 25. Smaller than 80x24, a notice: then keys must not
-// act on a screen nobody can see, and con_key_push drops them.
+// The screen layer tells the console of every window's saved rectangle
+// (the window and its shadow) as it is saved and as it is given back, in
+// nested order, so that a short display keeps the open windows in view.
+// Up to CON_MAX_WINDOWS are kept; deeper ones are counted, not seen.
+inline constexpr int CON_MAX_WINDOWS = 16;
+void con_window_opened(int x, int y, int w, int h);
+void con_window_closed();
+
+// What to show now. At 80x25 or more, the whole screen, centred in a larger
+// display (the margins are the floor of half the spare columns and rows).
+// At 80x23 and 80x24, the rows that hold the cursor (when it shows) and
+// every open window, as high up the screen as they allow (rows 1 to 24
+// while nothing needs row 25); when they cannot all be shown, the newest
+// window from its top. Narrower than 80 columns or shorter than 23 rows, a
+// notice: then keys must not act on a screen nobody can see, and
+// con_key_push drops them, but for Ctrl+C, which ends the program
+// (QuitFromNotice, console/driver.h).
 ConView con_view();
 
 // Drivers put keystrokes into the queue. It holds CON_KEY_QUEUE_SIZE keys

@@ -79,9 +79,17 @@ struct DisplayGone : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown out of con_key_push when Ctrl+C is typed while the display is too
+// small and shows the notice: the user's one way out there, which ends the
+// program without saving, as Ctrl+C ends a program in a shell.
+struct QuitFromNotice : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Runs body with driver behind the console, and puts the default driver
 // back however body ends. If the display goes away while body runs, body is
-// ended there, *gone is set and the status is 2.
+// ended there, *gone is set and the status is 2; Ctrl+C under the notice
+// ends it with status 130, as the shell reports an interrupt.
 int con_run_on(ConsoleDriver &driver, const std::function<int()> &body, bool *gone);
 
 // Makes driver the one behind the console; nullptr puts back the default

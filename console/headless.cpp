@@ -112,6 +112,10 @@ void stop() {
     con_install_driver(nullptr);
 }
 
+ConsoleDriver &console_driver() {
+    return driver;
+}
+
 void set_video_mode(std::uint8_t mode) {
     driver.mode = mode;
 }

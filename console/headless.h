@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace vantorel {
+class ConsoleDriver;
+}
+
 namespace vantorel::headless {
 
 struct ScriptExhausted : std::runtime_error {
@@ -41,6 +45,10 @@ void start();
 
 // Puts the default driver back.
 void stop();
+
+// The headless driver itself, for a test that runs a program on it with
+// con_run_on.
+ConsoleDriver &console_driver();
 
 // The video mode the program sees (7 for monochrome).
 void set_video_mode(std::uint8_t mode);

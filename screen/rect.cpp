@@ -1,6 +1,7 @@
 // Saving, restoring and scrolling screen rectangles.
 #include "screen/rect.h"
 
+#include "console/console.h"
 #include "screen/cells.h"
 
 #include <algorithm>
@@ -68,11 +69,15 @@ SavedRect::SavedRect(std::int16_t x, std::int16_t y, std::int16_t width, std::in
       height_(std::max<std::int16_t>(height, 0)) {
     const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * 2;
     buffer_.reset(new (std::nothrow) std::uint8_t[bytes > 0 ? bytes : 1]());
-    if (buffer_) scr_save(x_, y_, width_, height_, buffer_.get());
+    if (!buffer_) return;
+    scr_save(x_, y_, width_, height_, buffer_.get());
+    con_window_opened(x_, y_, width_, height_);
 }
 
 SavedRect::~SavedRect() {
-    if (buffer_) scr_restore(x_, y_, width_, height_, buffer_.get());
+    if (!buffer_) return;
+    scr_restore(x_, y_, width_, height_, buffer_.get());
+    con_window_closed();
 }
 
 } // namespace vantorel

@@ -37,8 +37,9 @@ namespace vantorel {
 
 // A rectangle saved into a heap buffer of width x height x 2 bytes when the
 // object is made, and restored and freed when it goes, on every way out of
-// the window that owns it. If the heap cannot supply the buffer, saved() is
-// false and nothing is ever restored.
+// the window that owns it; the console is told of it as an open window
+// (con_window_opened) meanwhile. If the heap cannot supply the buffer,
+// saved() is false and nothing is ever restored.
 class SavedRect {
   public:
     SavedRect(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height);

@@ -115,14 +115,23 @@ TEST_F(Tmux, ASmallTerminalShowsANoticeAndTheScreenComesBackWhole) {
     tmux("resize-window -t 0 -x 60 -y 20");
     EXPECT_TRUE(wait_for("Terminal too small: 60x20")) << screen();
     EXPECT_EQ(screen().find("Pilot Name"), std::string::npos);
+    EXPECT_NE(screen().find("Ctrl+C quits without saving."), std::string::npos) << screen();
     tmux("resize-window -t 0 -x 100 -y 30");
     EXPECT_TRUE(wait_for("Pilot Name: DE")) << screen();
     EXPECT_NE(screen().find("Shameless Plug"), std::string::npos);
-    // A larger terminal shows the screen at its top left, nothing beyond.
+    // A larger terminal shows the screen in its middle: 10 columns and 2
+    // rows of margin before it.
     std::istringstream rows(screen());
     std::string row;
-    std::getline(rows, row);
-    EXPECT_NE(row.find("Vantorel"), std::string::npos) << row;
+    for (int y = 1; y <= 3 && std::getline(rows, row); ++y) {
+        if (y < 3) {
+            EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << "row " << y << ": " << row;
+        } else {
+            EXPECT_EQ(row.find("Vantorel"), 10u + 36u) << row;
+        }
+    }
+    keys("Escape");
+    expect_terminal_given_back("1");
 }
 
 TEST_F(Tmux, ClosingTheTerminalEndsTheEditor) {

@@ -371,8 +371,10 @@ TEST(Renderer, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     renderer.render(frame_of(cells), out);
     out.clear();
     renderer.render_too_small(40, 10, out);
-    EXPECT_NE(out.find("Terminal too small: 40x10"), std::string::npos);
-    EXPECT_NE(out.find("needs 80x24"), std::string::npos);
+    // Three lines centred: rows 4 to 6, each in the middle of its row.
+    EXPECT_NE(out.find("\x1b[4;8HTerminal too small: 40x10"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[5;10HVantorel needs 80x23."), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[6;7HCtrl+C quits without saving."), std::string::npos) << out;
     out.clear();
     renderer.render_too_small(12, 1, out);
     EXPECT_NE(out.find("Terminal too"), std::string::npos);
@@ -384,6 +386,41 @@ TEST(Renderer, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     Model model;
     model.apply(out);
     EXPECT_EQ(model.written.size(), std::size_t{CON_CELLS}) << "every cell sent again";
+}
+
+// In a terminal larger than the screen the screen stands in the middle
+// (the floor of half the spare columns and rows on its left and above it),
+// on a terminal cleared in attribute 0, and the cursor moves with it.
+TEST(Renderer, ALargerTerminalShowsTheScreenCentredOnAttributeZero) {
+    TerminalRenderer renderer(RendererOptions{ColourDepth::ansi16, true, true});
+    auto cells = blank_cells();
+    for (int y = 0; y < CON_ROWS; ++y)
+        cells[y * CON_COLUMNS] = Cell{static_cast<std::uint8_t>('A' + y), 7};
+    Frame frame = frame_of(cells, 3, 5);
+    frame.left = 60;
+    frame.top = 17;
+    frame.display_columns = 201;
+    frame.display_rows = 60;
+    std::string out;
+    renderer.render(frame, out);
+    std::string black;
+    vantorel::append_sgr(black, nullptr, vantorel::rendition_for(0, ColourDepth::ansi16),
+                         ColourDepth::ansi16);
+    const std::size_t cleared = out.find(black + "\x1b[2J");
+    ASSERT_NE(cleared, std::string::npos) << out;
+    EXPECT_LT(cleared, out.find('A'));
+    EXPECT_NE(out.find("\x1b[18;61H"), std::string::npos) << "row 1 on terminal row 18";
+    EXPECT_NE(out.find("\x1b[42;61H"), std::string::npos) << "row 25 on terminal row 42";
+    EXPECT_NE(out.find("\x1b[22;63H", out.size() - 24), std::string::npos)
+        << "the cursor at 3,5: " << out.substr(out.size() - 24);
+
+    // A change is sent where the cell stands on the terminal.
+    out.clear();
+    cells[3 * CON_COLUMNS + 9] = Cell{'Z', 7};
+    frame.rows_written = 1u << 3;
+    renderer.render(frame, out);
+    EXPECT_NE(out.find("\x1b[21;70HZ"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "not cleared again";
 }
 
 TEST(Renderer, AnEightyByTwentyFourViewShowsItsRowsOnTheTerminalsTopRows) {

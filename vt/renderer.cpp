@@ -3,6 +3,7 @@
 
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -87,7 +88,7 @@ int TerminalRenderer::gap_to_bridge(const Cell *cells, int y, int last, int next
         if (row[x].attr != row[last].attr) return -1;
         bytes += narrow_ ? 1 : glyph_size(row[x].ch);
     }
-    return bytes < move_cost(next + 1, y + 1 - (first_row_ - 1)) ? next : -1;
+    return bytes < move_cost(next + 1 + left_, y + 2 - first_row_ + top_) ? next : -1;
 }
 
 // One glyph: UTF-8, or without it a byte of the terminal's set or of the
@@ -107,7 +108,7 @@ void TerminalRenderer::emit_glyph(std::uint8_t ch, std::string &out) {
 
 // Sends cells x0..x1 (0-based, inclusive) of screen row y (0-based).
 void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::string &out) {
-    move_to(x0 + 1, y + 1 - (first_row_ - 1), out);
+    move_to(x0 + 1 + left_, y + 2 - first_row_ + top_, out);
     bool ascii = true;
     int attr = -1; // the attribute whose rendition want holds
     Rendition want;
@@ -137,11 +138,17 @@ void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::s
 void TerminalRenderer::render(const Frame &frame, std::string &out) {
     const std::size_t start = out.size();
     // Another view puts other rows on the terminal's rows: all afresh.
-    if (frame.first_row != first_row_ || frame.rows != rows_) {
+    if (frame.first_row != first_row_ || frame.rows != rows_ || frame.left != left_ ||
+        frame.top != top_ || frame.display_columns != display_columns_ ||
+        frame.display_rows != display_rows_) {
         tracker_.invalidate();
         cleared_ = false;
         first_row_ = frame.first_row;
         rows_ = frame.rows;
+        left_ = frame.left;
+        top_ = frame.top;
+        display_columns_ = frame.display_columns;
+        display_rows_ = frame.display_rows;
     }
     tracker_.take_marks(frame.rows_written);
     const int top = first_row_ - 1; // the first screen row shown, 0-based
@@ -157,6 +164,13 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
     if (!cleared_) {
         out += CLEAR;
         sgr_known_ = false;
+        // Around the screen, attribute 0: cleared once more in its colours.
+        if (display_columns_ > CON_COLUMNS || display_rows_ > rows_) {
+            sgr_ = rendition_for(0, options_.depth);
+            append_sgr(out, nullptr, sgr_, options_.depth);
+            sgr_known_ = true;
+            out += "\x1b[2J";
+        }
         at_x_ = at_y_ = 1;
         cleared_ = true;
     }
@@ -193,7 +207,7 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
             out += style == CursorLook::block ? "\x1b[1 q" : "\x1b[3 q";
             style_ = style;
         }
-        move_to(frame.cursor_x, frame.cursor_y - top, out);
+        move_to(frame.cursor_x + left_, frame.cursor_y - top + top_, out);
         if (cursor_ != style) {
             if (cursor_ == CursorLook::hidden || cursor_ == CursorLook::unknown) out += "\x1b[?25h";
             cursor_ = style;
@@ -213,14 +227,19 @@ void TerminalRenderer::render_too_small(int columns, int rows, std::string &out)
         out += DEC_GRAPHICS_OFF;
         graphics_ = 0;
     }
-    char line[2][48];
-    std::snprintf(line[0], sizeof line[0], "Terminal too small: %dx%d", columns, rows);
-    std::snprintf(line[1], sizeof line[1], "Vantorel needs 80x24.");
-    for (int i = 0; i < 2 && i < rows; ++i) {
-        char seq[16];
-        std::snprintf(seq, sizeof seq, "\x1b[%dH", i + 1);
+    char size[48];
+    std::snprintf(size, sizeof size, "Terminal too small: %dx%d", columns, rows);
+    const char *lines[] = {size, CON_NOTICE_NEEDS, CON_NOTICE_QUIT};
+    constexpr int count = 3;
+    const int first = std::max(0, (rows - count) / 2);
+    for (int i = 0; i < count && first + i < rows; ++i) {
+        const int length = static_cast<int>(std::strlen(lines[i]));
+        const int shown = std::min(length, std::max(columns, 0));
+        char seq[32];
+        std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", first + i + 1,
+                      std::max(0, (columns - shown) / 2) + 1);
         out += seq;
-        out.append(line[i], std::min<std::size_t>(std::strlen(line[i]), columns > 0 ? columns : 0));
+        out.append(lines[i], static_cast<std::size_t>(shown));
     }
     cursor_ = CursorLook::hidden;
 }

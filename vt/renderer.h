@@ -6,8 +6,9 @@
 // that differ, and the cursor ends where the program put it, in its shape.
 //
 // Pure: bytes go into a caller's string, nothing touches a descriptor, so
-// tests and fuzz targets can drive it. The screen sits at the terminal's top
-// left whatever its size.
+// tests and fuzz targets can drive it. The screen stands where the view
+// puts it (con_view): centred in a larger terminal, the cells around it in
+// attribute 0.
 #pragma once
 
 #include "console/console.h"
@@ -27,8 +28,12 @@ struct Frame {
     std::int16_t cursor_x = 1;                       // 1-80
     std::int16_t cursor_y = 1;                       // 1-25
     std::uint16_t cursor_shape = CON_CURSOR_DEFAULT; // CON_CURSOR_HIDDEN hides it
-    int first_row = 1;                               // the screen row on the terminal's row 1
+    int first_row = 1;                               // the first screen row shown
     int rows = CON_ROWS;                             // the screen rows shown, from first_row
+    int left = 0;                                    // terminal columns left of the screen
+    int top = 0;                                     // terminal rows above the screen
+    int display_columns = CON_COLUMNS;               // the terminal's size
+    int display_rows = CON_ROWS;
     std::uint32_t rows_written = ~0u; // bit y - 1: row y may differ from the last frame
 };
 
@@ -53,9 +58,9 @@ class TerminalRenderer {
     // cells.
     void render(const Frame &frame, std::string &out);
 
-    // Appends the bytes that clear a terminal of columns x rows, smaller than
-    // 80x24, and show a notice saying so; the screen is invalidated, so the
-    // next render repaints everything.
+    // Appends the bytes that clear a terminal of columns x rows, too small
+    // for the screen, and show a notice saying so, and how to quit, centred;
+    // the screen is invalidated, so the next render repaints everything.
     void render_too_small(int columns, int rows, std::string &out);
 
   private:
@@ -77,6 +82,10 @@ class TerminalRenderer {
     CursorLook style_ = CursorLook::unknown; // the DECSCUSR shape last sent
     int first_row_ = 0;                      // the view last rendered; 0: none yet
     int rows_ = 0;
+    int left_ = 0;
+    int top_ = 0;
+    int display_columns_ = 0;
+    int display_rows_ = 0;
     const NarrowGlyphs *narrow_ = nullptr; // the glyphs without UTF-8, or nullptr
     int graphics_ = -1;                    // G0 is the DEC graphics set: 1, ASCII: 0, not known: -1
 };

@@ -222,6 +222,10 @@ void TerminalDriver::present(std::string_view extra) {
         frame.cursor_shape = con_cursor_shape();
         frame.first_row = view.first_row;
         frame.rows = view.rows;
+        frame.left = view.left;
+        frame.top = view.top;
+        frame.display_columns = columns_;
+        frame.display_rows = rows_;
         frame.rows_written = con_take_rows_written();
         renderer_.render(frame, frame_);
         notice_shown_ = false;

@@ -67,8 +67,8 @@ class WinConsoleDriver final : public ClockedDriver {
     int rows_ = CON_ROWS;
     SMALL_RECT window_{}; // the window and buffer after the last fit
     COORD buffer_{};
-    DisplayTracker tracker_;           // the screen as the console has it
-    ConView view_{false, 1, CON_ROWS}; // what the latest frame showed
+    DisplayTracker tracker_;                 // the screen as the console has it
+    ConView view_{false, 1, CON_ROWS, 0, 0}; // what the latest frame showed
     bool notice_shown_ = false;
     CONSOLE_CURSOR_INFO cursor_{}; // as last set
     COORD cursor_at_{-1, -1};      // where last set

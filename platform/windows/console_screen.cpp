@@ -3,6 +3,7 @@
 #include "platform/windows/console_driver.h"
 
 #include "console/cp437.h"
+#include "platform/windows/wide_text.h"
 
 #include <algorithm>
 #include <string>
@@ -68,7 +69,8 @@ void WinConsoleDriver::blank_window() {
     const DWORD cells = static_cast<DWORD>(columns_) * static_cast<DWORD>(rows_);
     DWORD done = 0;
     FillConsoleOutputCharacterW(screen_, L' ', cells, COORD{0, 0}, &done);
-    FillConsoleOutputAttribute(screen_, 0x07, cells, COORD{0, 0}, &done);
+    // Around a centred screen, attribute 0.
+    FillConsoleOutputAttribute(screen_, 0x00, cells, COORD{0, 0}, &done);
     tracker_.invalidate();
 }
 
@@ -82,7 +84,8 @@ void WinConsoleDriver::present() {
         if (!notice_shown_) show_notice();
         return;
     }
-    if (notice_shown_ || view.first_row != view_.first_row || view.rows != view_.rows)
+    if (notice_shown_ || view.first_row != view_.first_row || view.rows != view_.rows ||
+        view.left != view_.left || view.top != view_.top)
         blank_window();
     notice_shown_ = false;
     view_ = view;
@@ -107,8 +110,9 @@ void WinConsoleDriver::write_rows(const ConView &view) {
                 static_cast<WCHAR>(cp437_to_unicode[now[x].ch]);
             cells[x - span.first].Attributes = attributes_[now[x].attr];
         }
-        SMALL_RECT where{static_cast<SHORT>(span.first), static_cast<SHORT>(line),
-                         static_cast<SHORT>(span.last), static_cast<SHORT>(line)};
+        const auto row = static_cast<SHORT>(view.top + line);
+        SMALL_RECT where{static_cast<SHORT>(view.left + span.first), row,
+                         static_cast<SHORT>(view.left + span.last), row};
         WriteConsoleOutputW(screen_, cells,
                             COORD{static_cast<SHORT>(span.last - span.first + 1), 1}, COORD{0, 0},
                             &where);
@@ -127,7 +131,7 @@ void WinConsoleDriver::show_cursor(const ConView &view) {
         SetConsoleCursorInfo(screen_, &look);
         cursor_ = look;
     }
-    const COORD at{static_cast<SHORT>(x - 1), static_cast<SHORT>(line)};
+    const COORD at{static_cast<SHORT>(view.left + x - 1), static_cast<SHORT>(view.top + line)};
     if (look.bVisible && (at.X != cursor_at_.X || at.Y != cursor_at_.Y)) {
         SetConsoleCursorPosition(screen_, at);
         cursor_at_ = at;
@@ -138,14 +142,21 @@ void WinConsoleDriver::show_notice() {
     blank_window();
     const std::wstring lines[] = {
         L"Console window too small: " + std::to_wstring(columns_) + L"x" + std::to_wstring(rows_),
-        L"Vantorel needs 80x24.",
+        wide_from_utf8(CON_NOTICE_NEEDS),
+        wide_from_utf8(CON_NOTICE_QUIT),
     };
-    for (int i = 0; i < 2 && i < rows_; ++i) {
+    constexpr int count = 3;
+    const int first = std::max(0, (rows_ - count) / 2);
+    for (int i = 0; i < count && first + i < rows_; ++i) {
+        const int shown = std::min(static_cast<int>(lines[i].size()), columns_);
         DWORD done = 0;
-        WriteConsoleOutputCharacterW(
-            screen_, lines[i].c_str(),
-            static_cast<DWORD>(std::min<std::size_t>(lines[i].size(), columns_)),
-            COORD{0, static_cast<SHORT>(i)}, &done);
+        // The console's own colours, readable whatever the screen was.
+        FillConsoleOutputAttribute(screen_, 0x07, static_cast<DWORD>(columns_),
+                                   COORD{0, static_cast<SHORT>(first + i)}, &done);
+        WriteConsoleOutputCharacterW(screen_, lines[i].c_str(), static_cast<DWORD>(shown),
+                                     COORD{static_cast<SHORT>(std::max(0, (columns_ - shown) / 2)),
+                                           static_cast<SHORT>(first + i)},
+                                     &done);
     }
     const CONSOLE_CURSOR_INFO hidden{1, FALSE};
     SetConsoleCursorInfo(screen_, &hidden);
