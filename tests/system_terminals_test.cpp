@@ -293,4 +293,103 @@ TEST(CommandLine, HelpVersionAndMistakesNeedNoTerminal) {
     shell("rm -rf '" + d + "'");
 }
 
+// A default 80x24 window with tmux's status line is a pane of 80x23: every
+// screen is whole there.
+TEST_F(Tmux, AtEightyByTwentyThreeTheListTheMenusAndTheQuestionAreWhole) {
+    make_pilot(dir_, "DEMO.plt");
+    for (const char *name : {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO", "FOXTROT", "GOLF",
+                             "HOTEL", "INDIA", "JULIET"})
+        make_pilot(dir_, std::string(name) + ".plt");
+    rows_ = 23;
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    EXPECT_EQ(screen().find("too small"), std::string::npos) << screen();
+    keys("Tab");
+    ASSERT_TRUE(wait_for("Pilots")) << screen();
+    for (const char *whole : {"Pilot Name Entry", "║ ALPHA", "║ INDIA", "╚═══════════════"})
+        EXPECT_NE(screen().find(whole), std::string::npos) << whole << "\n" << screen();
+    keys("Escape");
+    keys("D E M O Enter");
+    ASSERT_TRUE(wait_for("Tour Of Duty")) << screen();
+    EXPECT_NE(screen().find("Main Menu"), std::string::npos) << screen();
+    keys("h");
+    ASSERT_TRUE(wait_for("Ship    Mission    Score   Patch")) << screen();
+    keys_apart({"Escape", "Escape"});
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    EXPECT_NE(screen().find("<Yes>    <No>"), std::string::npos) << screen();
+    keys_apart({"n", "Escape"});
+    expect_terminal_given_back("1");
+}
+
+// Under the notice Ctrl+C is the way out: the terminal comes back, nothing
+// is written, and the status is an interrupt's.
+TEST_F(Tmux, CtrlCUnderTheNoticeQuitsWithoutSaving) {
+    const std::string pilot = make_pilot(dir_, "DEMO.plt");
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("D E M O Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("s k");
+    tmux("resize-window -t 0 -x 70 -y 20");
+    ASSERT_TRUE(wait_for("Ctrl+C quits without saving.")) << screen();
+    keys("y");
+    keys("C-c");
+    expect_terminal_given_back("130");
+    EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), pilot);
+}
+
+TEST_F(Tmux, ALargeWindowShowsTheScreenInItsMiddle) {
+    columns_ = 200;
+    rows_ = 60;
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    std::istringstream rows(screen());
+    std::string row;
+    for (int y = 1; y <= 18 && std::getline(rows, row); ++y) {
+        if (y <= 17) {
+            EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << "row " << y << ": " << row;
+        } else {
+            EXPECT_EQ(row.find("Vantorel"), 60u + 36u) << row;
+        }
+    }
+    // The margin is attribute 0, black on black, not the terminal's own:
+    // the title bar's row begins with a background of its own.
+    std::istringstream coloured(colours());
+    for (int y = 1; y <= 18; ++y) std::getline(coloured, row);
+    EXPECT_TRUE(row.starts_with("\x1b[48;")) << row.substr(0, 40);
+    keys("Escape");
+    expect_terminal_given_back("1");
+}
+
+// Debian's xterm says TERM=xterm; its XTERM_VERSION tells its 256 colours,
+// which keep the credit line readable. Outside tmux, as a user's xterm.
+TEST_F(Tmux, XtermByItsVersionGetsTwoHundredFiftySixColours) {
+    hold_ = true;
+    start("vantorel", "-u TMUX -u STY TERM=xterm 'XTERM_VERSION=XTerm(379)'");
+    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    release();
+    ASSERT_TRUE(wait_for("Pilot Name Entry")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("ENDED")) << screen();
+    const std::string output = read_file(dir_ + "/output");
+    EXPECT_NE(output.find("38;5;"), std::string::npos) << "256-colour foregrounds";
+    EXPECT_NE(output.find("48;5;"), std::string::npos) << "256-colour backgrounds";
+}
+
+TEST_F(Tmux, ADumbTerminalIsRefusedWithNothingWrittenToIt) {
+    hold_ = true;
+    start("vantorel", "TERM=dumb");
+    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    release();
+    ASSERT_TRUE(wait_for("ENDED")) << screen();
+    EXPECT_EQ(read_file(dir_ + "/status"), "2\n");
+    const std::string output = read_file(dir_ + "/output");
+    EXPECT_NE(output.find("vantorel: this terminal cannot show a full screen (TERM=dumb)"),
+              std::string::npos)
+        << output;
+    const std::size_t ended = output.find("ENDED");
+    EXPECT_EQ(output.substr(0, ended).find('\x1b'), std::string::npos)
+        << "no escape sequence reached the terminal";
+}
+
 } // namespace

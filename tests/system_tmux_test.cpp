@@ -69,7 +69,7 @@ TEST_F(Tmux, ColoursAreThePcColoursOrTheMonochromeLook) {
         {"TERM=xterm-256color COLORTERM=truecolor", "\x1b[38;2;0;0;0m\x1b[48;2;0;170;170m",
          "\x1b[38;2;170;0;170m\x1b[48;2;170;170;170m"},
         {"TERM=xterm-256color NO_COLOR=1", "\x1b[7m", "\x1b[1m"},
-        {"TERM=dumb", "\x1b[7m", "\x1b[1m"},
+        {"TERM=vt100", "\x1b[7m", "\x1b[1m"},
     };
     const std::string socket = socket_;
     for (const Case &c : cases) {

@@ -44,7 +44,9 @@ TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
          true,
          false},
         {{"rxvt-unicode-256color"}, ColourDepth::ansi256, true, false},
-        {{"xterm", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi16, true, true},
+        // Debian's own xterm says TERM=xterm: its XTERM_VERSION tells the
+        // 256 colours it has.
+        {{"xterm", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi256, true, true},
         {{"screen", nullptr, nullptr, nullptr, "XTerm(379)"}, ColourDepth::ansi256, false, false},
         // COLORTERM comes along into GNU screen and onto the Linux console,
         // which do not show 24-bit colour; tmux does.
@@ -61,6 +63,43 @@ TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
          false},
         {{"rxvt-unicode-256color", "truecolor"}, ColourDepth::truecolor, true, false},
         {{"screen", "truecolor", "1"}, ColourDepth::mono, false, false},
+        // The terminal's own variables, outside a multiplexer only.
+        {{.term = "xterm-256color", .vte_version = "7200"}, ColourDepth::truecolor, true, false},
+        {{.term = "xterm-256color", .vte_version = "3405"}, ColourDepth::ansi256, true, false},
+        {{.term = "xterm", .vte_version = "3600"}, ColourDepth::truecolor, true, false},
+        {{.term = "xterm-256color", .konsole_version = "230401"},
+         ColourDepth::truecolor,
+         true,
+         false},
+        {{.term = "xterm-256color", .term_program = "iTerm.app"},
+         ColourDepth::truecolor,
+         true,
+         false},
+        {{.term = "xterm-256color", .term_program = "WezTerm"},
+         ColourDepth::truecolor,
+         true,
+         false},
+        {{.term = "xterm-256color", .term_program = "vscode"}, ColourDepth::truecolor, true, false},
+        {{.term = "xterm-256color", .term_program = "Apple_Terminal"},
+         ColourDepth::ansi256,
+         true,
+         false},
+        {{.term = "xterm", .term_program = "Apple_Terminal"}, ColourDepth::ansi256, true, false},
+        {{.term = "xterm-256color", .wt_session = "{0d2f}"}, ColourDepth::truecolor, true, false},
+        {{.term = "xterm", .no_color = "1", .vte_version = "7200"}, ColourDepth::mono, true, false},
+        {{.term = "linux", .vte_version = "7200"}, ColourDepth::ansi8, false, false},
+        {{.term = "screen", .sty = "123.pts-0", .vte_version = "7200"},
+         ColourDepth::ansi256,
+         false,
+         false},
+        {{.term = "screen-256color", .tmux = "/tmp/tmux-0/default,1,0", .vte_version = "7200"},
+         ColourDepth::ansi256,
+         true,
+         false},
+        {{.term = "xterm-256color", .sty = "123.pts-0", .term_program = "WezTerm"},
+         ColourDepth::ansi256,
+         true,
+         false},
     };
     for (const Case &c : cases) {
         const auto caps = vantorel::terminal_caps(c.env);
@@ -68,6 +107,32 @@ TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
         EXPECT_EQ(caps.depth, c.depth) << "TERM=" << term;
         EXPECT_EQ(caps.cursor_style, c.cursor_style) << "TERM=" << term;
         EXPECT_EQ(caps.xterm_meta, c.xterm_meta) << "TERM=" << term;
+    }
+}
+
+TEST(Caps, ADumbTerminalOrNoneNamedIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char *term;
+        bool stdout_tty;
+        const char *why; // nullptr: shown
+    };
+    constexpr Case cases[] = {
+        {"dumb", true, "this terminal cannot show a full screen (TERM=dumb)"},
+        {"dumb", false, "this terminal cannot show a full screen (TERM=dumb)"},
+        {nullptr, true, "this terminal cannot show a full screen (TERM is not set)"},
+        {"", true, "this terminal cannot show a full screen (TERM is not set)"},
+        {nullptr, false, nullptr},
+        {"xterm", true, nullptr},
+        {"vt100", true, nullptr},
+    };
+    for (const Case &c : cases) {
+        std::string why;
+        const bool shows =
+            vantorel::terminal_shows_screen(TerminalEnv{.term = c.term}, c.stdout_tty, &why);
+        EXPECT_EQ(shows, c.why == nullptr) << (c.term ? c.term : "(unset)");
+        if (c.why) {
+            EXPECT_EQ(why, c.why) << (c.term ? c.term : "(unset)");
+        }
     }
 }
 

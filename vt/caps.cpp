@@ -3,6 +3,7 @@
 #include "vt/caps.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace vantorel {
@@ -43,6 +44,19 @@ bool set(const char *value) {
     return value && *value;
 }
 
+// What the terminal's own variables say it shows; ansi16 when they say
+// nothing.
+ColourDepth depth_of_identity(const TerminalEnv &env, std::string_view term) {
+    const std::string_view program = env.term_program ? env.term_program : "";
+    const long vte = set(env.vte_version) ? std::strtol(env.vte_version, nullptr, 10) : 0;
+    if (vte >= 3600 || set(env.konsole_version) || set(env.wt_session) || program == "iTerm.app" ||
+        program == "WezTerm" || program == "vscode")
+        return ColourDepth::truecolor;
+    if ((set(env.xterm_version) && term.starts_with("xterm")) || program == "Apple_Terminal")
+        return ColourDepth::ansi256;
+    return ColourDepth::ansi16;
+}
+
 } // namespace
 
 TerminalCaps terminal_caps(const TerminalEnv &env) {
@@ -72,9 +86,12 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
     const bool rgb = colorterm == "truecolor" || colorterm == "24bit";
     const bool has256 = term.find("256col") != std::string_view::npos ||
                         term.starts_with("screen") || term.starts_with("tmux") || set(env.tmux);
-    const ColourDepth asked = rgb      ? ColourDepth::truecolor
-                              : has256 ? ColourDepth::ansi256
-                                       : ColourDepth::ansi16;
+    ColourDepth asked = rgb      ? ColourDepth::truecolor
+                        : has256 ? ColourDepth::ansi256
+                                 : ColourDepth::ansi16;
+    const bool multiplexed =
+        set(env.tmux) || set(env.sty) || term.starts_with("screen") || term.starts_with("tmux");
+    if (!multiplexed) asked = std::max(asked, depth_of_identity(env, term));
     if (set(env.no_color))
         caps.depth = ColourDepth::mono;
     else
@@ -82,6 +99,19 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
 
     caps.xterm_meta = set(env.xterm_version) && term.starts_with("xterm");
     return caps;
+}
+
+bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string *why) {
+    const std::string_view term = env.term ? env.term : "";
+    if (term == "dumb") {
+        *why = "this terminal cannot show a full screen (TERM=dumb)";
+        return false;
+    }
+    if (term.empty() && stdout_tty) {
+        *why = "this terminal cannot show a full screen (TERM is not set)";
+        return false;
+    }
+    return true;
 }
 
 std::string terminal_enter_bytes(const TerminalCaps &caps) {

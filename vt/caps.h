@@ -19,11 +19,16 @@ struct TerminalCaps {
 // The environment values the decision rests on; nullptr for an unset
 // variable.
 struct TerminalEnv {
-    const char *term = nullptr;          // TERM
-    const char *colorterm = nullptr;     // COLORTERM
-    const char *no_color = nullptr;      // NO_COLOR
-    const char *tmux = nullptr;          // TMUX, set inside tmux
-    const char *xterm_version = nullptr; // XTERM_VERSION, set by xterm itself
+    const char *term = nullptr;            // TERM
+    const char *colorterm = nullptr;       // COLORTERM
+    const char *no_color = nullptr;        // NO_COLOR
+    const char *tmux = nullptr;            // TMUX, set inside tmux
+    const char *xterm_version = nullptr;   // XTERM_VERSION, set by xterm itself
+    const char *sty = nullptr;             // STY, set inside GNU screen
+    const char *vte_version = nullptr;     // VTE_VERSION: GNOME Terminal and the VTE family
+    const char *konsole_version = nullptr; // KONSOLE_VERSION, set by Konsole
+    const char *term_program = nullptr; // TERM_PROGRAM: iTerm.app, Apple_Terminal, WezTerm, vscode
+    const char *wt_session = nullptr;   // WT_SESSION, set by Windows Terminal
 };
 
 // The capabilities for env. Mono when NO_COLOR is set and not empty or TERM
@@ -31,8 +36,19 @@ struct TerminalEnv {
 // 8 colours with bold for bright on the Linux console; truecolor when
 // COLORTERM is truecolor or 24bit and the terminal shows it (GNU screen
 // does not); xterm's 256 colours where TERM has 256color or names screen
-// or tmux, or TMUX is set; 16 colours otherwise.
+// or tmux, or TMUX is set; 16 colours otherwise. Outside a multiplexer the
+// terminal's own variables say more than a TERM of plain "xterm" does:
+// XTERM_VERSION means xterm's 256 colours; VTE_VERSION 3600 and up,
+// KONSOLE_VERSION, WT_SESSION and TERM_PROGRAM iTerm.app, WezTerm or vscode
+// 24-bit colour; TERM_PROGRAM Apple_Terminal 256. Inside tmux or GNU screen
+// those belong to the terminal outside and are not looked at.
 TerminalCaps terminal_caps(const TerminalEnv &env);
+
+// Whether a full screen can be shown at all: not with TERM=dumb, nor with
+// TERM unset or empty when standard output is a terminal (stdout_tty). When
+// not, *why says so in one line ("this terminal cannot show a full screen
+// (TERM=dumb)").
+bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string *why);
 
 // The bytes that take the terminal over: the alternate screen, no autowrap
 // (a glyph drawn too wide at the right edge must not push the screen up),

@@ -56,7 +56,12 @@ TerminalEnv terminal_env_from_process() {
     env.colorterm = std::getenv("COLORTERM");
     env.no_color = std::getenv("NO_COLOR");
     env.tmux = std::getenv("TMUX");
+    env.sty = std::getenv("STY");
     env.xterm_version = std::getenv("XTERM_VERSION");
+    env.vte_version = std::getenv("VTE_VERSION");
+    env.konsole_version = std::getenv("KONSOLE_VERSION");
+    env.term_program = std::getenv("TERM_PROGRAM");
+    env.wt_session = std::getenv("WT_SESSION");
     return env;
 }
 
@@ -106,6 +111,8 @@ TerminalDriver::~TerminalDriver() {
 
 bool TerminalDriver::open(std::string *error) {
     if (fd_ >= 0) return true;
+    const TerminalEnv env = terminal_env_from_process();
+    if (!terminal_shows_screen(env, isatty(STDOUT_FILENO) == 1, error)) return false;
     fd_ = open_terminal();
     if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) {
         if (fd_ >= 0) ::close(fd_);
@@ -123,7 +130,7 @@ bool TerminalDriver::open(std::string *error) {
     wake_read_ = wake[0];
     wake_write_ = wake[1];
 
-    caps_ = terminal_caps(terminal_env_from_process());
+    caps_ = terminal_caps(env);
     linux_console_ = console_held_keys(fd_) >= 0;
     // The terminal's character set is the locale's.
     std::setlocale(LC_CTYPE, "");
