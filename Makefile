@@ -32,8 +32,8 @@ editor:
 	cmake --build $(BUILD) -j $(JOBS) --target vantorel make_pilot
 
 demo/DEMO.plt: | editor
-	mkdir -p demo
-	$(BUILD)/make_pilot demo/DEMO.plt
+	@mkdir -p demo
+	@$(BUILD)/make_pilot demo/DEMO.plt
 
 run:
 	@$(DEPS) install build
@@ -41,7 +41,10 @@ run:
 
 # The editor ends with status 1 after a normal end.
 run-editor: editor demo/DEMO.plt
-	cd demo && ../$(BUILD)/vantorel; status=$$?; [ $$status -eq 1 ] || exit $$status
+	@echo "The sample pilot is $(CURDIR)/demo/DEMO.plt."
+	@echo "In the name window type DEMO and press Enter (or press Tab to pick it from"
+	@echo "a list). Esc in the name window ends the editor."
+	@cd demo && ../$(BUILD)/vantorel; status=$$?; [ $$status -eq 1 ] || exit $$status
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -57,9 +60,11 @@ PLATFORM_TESTS :=
 PLATFORM_BUILDS :=
 -include mk/*.mk
 
+# Every part, one after the other, and a table of what ran at the end
+# (tools/test_parts.sh).
 test:
 	@$(DEPS) install build test
-	@$(MAKE) --no-print-directory test-fast test-asan $(PLATFORM_TESTS)
+	@tools/test_parts.sh test-fast test-asan $(PLATFORM_TESTS)
 
 # Runs every libFuzzer target for FUZZ_SECONDS seconds each (clang needed).
 fuzz:
