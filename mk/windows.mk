@@ -4,8 +4,9 @@
 #   make dist-windows   build-windows/vantorel-VERSION-windows-x64.zip: the
 #                       .exe, the players' README and the manual as text
 #   make test-windows   the portable suites and the Windows suite under wine
-#                       (through ctest), then the .exe itself under wine in
-#                       tmux (tests/host_windows_*.cpp, built natively)
+#                       (through ctest), then the zip, then the .exe and the
+#                       zip themselves, the .exe under wine in tmux
+#                       (tests/host_windows_*.cpp, built natively)
 #
 # make windows installs the windows group of tools/deps.sh where something
 # is missing. make test runs test-windows, which says so on one line and
@@ -13,7 +14,13 @@
 
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
-WINDOWS_TOOLS  = x86_64-w64-mingw32-g++-posix wineboot wineserver
+# What the zip is made with, and what the build and its tests need besides
+# (the icon is drawn by a Python script; the host tests read the zip with
+# unzip). All of them are in the windows group of tools/deps.sh.
+DIST_WINDOWS_TOOLS = x86_64-w64-mingw32-strip groff col
+WINDOWS_TOOLS = x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres python3 wineboot \
+	wineserver unzip $(DIST_WINDOWS_TOOLS)
+WINDOWS_VERSION = sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt
 # Debian's wine wrapper warns about the missing 32-bit wine on every start;
 # its 64-bit loader does not.
 WINE = $(shell command -v wine64 2>/dev/null || ls /usr/lib/wine/wine64 2>/dev/null || \
@@ -24,7 +31,7 @@ WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" \
 	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DVANTOREL_TOOLS=OFF -DVANTOREL_WERROR=$(WERROR)
 
-.PHONY: windows windows-exe dist-windows test-windows
+.PHONY: windows windows-exe dist-windows dist-windows-zip test-windows
 
 windows:
 	@$(DEPS) install windows
@@ -35,17 +42,28 @@ windows-exe:
 	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=OFF >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantorel
 
-# The zip holds one folder named like itself. Its texts have CR LF line
-# ends, for Notepad; the .exe loses its symbols, which only a debugger
-# reads.
 dist-windows: windows
+	@$(MAKE) --no-print-directory dist-windows-zip
+
+# The zip of the .exe built: one folder named like itself. Its texts have
+# CR LF line ends, for Notepad; the .exe loses its symbols, which only a
+# debugger reads. A missing tool stops it before it starts, and each step
+# is its own command, so that none fails unseen inside a pipe.
+dist-windows-zip:
+	@missing=""; for tool in $(DIST_WINDOWS_TOOLS); do \
+		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
+	if [ -n "$$missing" ]; then \
+		echo "dist-windows: missing:$$missing (tools/deps.sh install windows)" >&2; exit 1; fi
 	@set -e; \
-	version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt); \
+	version=$$($(WINDOWS_VERSION)); \
 	name=vantorel-$$version-windows-x64; stage=$(WINDOWS_BUILD)/dist/$$name; \
 	rm -rf $(WINDOWS_BUILD)/dist && mkdir -p $$stage; \
 	x86_64-w64-mingw32-strip -o $$stage/vantorel.exe $(WINDOWS_BUILD)/vantorel.exe; \
 	sed 's/$$/\r/' platform/windows/README.txt > $$stage/README.txt; \
-	groff -t -man -Tascii -P-c vantorel.1 2>/dev/null | col -bx | sed 's/$$/\r/' > $$stage/vantorel.txt; \
+	groff -t -man -Tascii -P-c vantorel.1 > $(WINDOWS_BUILD)/dist/manual.overstruck; \
+	col -bx < $(WINDOWS_BUILD)/dist/manual.overstruck > $(WINDOWS_BUILD)/dist/manual.txt; \
+	sed 's/$$/\r/' $(WINDOWS_BUILD)/dist/manual.txt > $$stage/vantorel.txt; \
+	if [ ! -s $$stage/vantorel.txt ]; then echo "dist-windows: the manual came out empty" >&2; exit 1; fi; \
 	(cd $(WINDOWS_BUILD)/dist && cmake -E tar cf ../$$name.zip --format=zip $$name); \
 	echo "$(WINDOWS_BUILD)/$$name.zip"
 
@@ -70,6 +88,7 @@ test-windows-run:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target host_windows_tests vantorel make_pilot
+	@$(MAKE) --no-print-directory dist-windows-zip >/dev/null
 	@set -e; export $(WINE_ENV); \
 	if [ ! -f "$(WINDOWS_PREFIX)/system.reg" ]; then \
 		echo "test-windows: making the wine prefix $(WINDOWS_PREFIX)"; \
@@ -80,6 +99,7 @@ test-windows-run:
 	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
 		-j $(JOBS)); \
 	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" \
+		VANTOREL_WINDOWS_ZIP="$(abspath $(WINDOWS_BUILD))/vantorel-$$($(WINDOWS_VERSION))-windows-x64.zip" \
 		$(BUILD)/tests/host_windows_tests
 
 PLATFORM_TESTS += test-windows
