@@ -28,8 +28,9 @@ build:
 
 # Only what the editor needs, so the first run does not wait for the tests.
 editor:
+	@echo "Building the editor in $(BUILD)/..."
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j $(JOBS) --target vantorel make_pilot
+	@cmake --build $(BUILD) -j $(JOBS) --target vantorel make_pilot
 
 demo/DEMO.plt: | editor
 	@mkdir -p demo
