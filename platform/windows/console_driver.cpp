@@ -45,6 +45,12 @@ WORD console_attribute(std::uint8_t attr, bool mono) {
     return shown;
 }
 
+// Wine's ntdll, and only wine's, exports wine_get_version.
+bool running_under_wine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::string reason(const char *what) {
     return std::string(what) + ": " + utf8_from_wide(system_message(GetLastError()));
 }
@@ -89,6 +95,7 @@ bool WinConsoleDriver::open(std::string *error) {
     for (int attr = 0; attr < 256; ++attr)
         attributes_[attr] = console_attribute(static_cast<std::uint8_t>(attr), mono_);
     restart_clock();
+    wine_ = running_under_wine();
 
     if (!SetConsoleActiveScreenBuffer(screen_)) {
         *error = reason("cannot show a screen buffer");

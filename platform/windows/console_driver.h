@@ -51,6 +51,7 @@ class WinConsoleDriver final : public ClockedDriver {
     void fit_window();
     void blank_window();
     void write_rows(const ConView &view);
+    void write_span(CHAR_INFO *cells, int count, int x, int y);
     void show_cursor(const ConView &view);
     void show_notice();
     void bell();
@@ -68,6 +69,8 @@ class WinConsoleDriver final : public ClockedDriver {
     SMALL_RECT window_{}; // the window and buffer after the last fit
     COORD buffer_{};
     DisplayTracker tracker_;                 // the screen as the console has it
+    bool wine_ = false;                      // the console is wine's
+    std::uint8_t wine_sent_ = 0x07;          // there, the attribute it last sent the terminal
     ConView view_{false, 1, CON_ROWS, 0, 0}; // what the latest frame showed
     bool notice_shown_ = false;
     CONSOLE_CURSOR_INFO cursor_{}; // as last set

@@ -3,6 +3,7 @@
 #include "platform/windows/console_driver.h"
 
 #include "console/cp437.h"
+#include "platform/windows/tables/wine_safe_runs.h"
 #include "platform/windows/wide_text.h"
 
 #include <algorithm>
@@ -71,6 +72,7 @@ void WinConsoleDriver::blank_window() {
     FillConsoleOutputCharacterW(screen_, L' ', cells, COORD{0, 0}, &done);
     // Around a centred screen, attribute 0.
     FillConsoleOutputAttribute(screen_, 0x00, cells, COORD{0, 0}, &done);
+    wine_sent_ = 0x00;
     tracker_.invalidate();
 }
 
@@ -110,14 +112,37 @@ void WinConsoleDriver::write_rows(const ConView &view) {
                 static_cast<WCHAR>(cp437_to_unicode[now[x].ch]);
             cells[x - span.first].Attributes = attributes_[now[x].attr];
         }
-        const auto row = static_cast<SHORT>(view.top + line);
-        SMALL_RECT where{static_cast<SHORT>(view.left + span.first), row,
-                         static_cast<SHORT>(view.left + span.last), row};
-        WriteConsoleOutputW(screen_, cells,
-                            COORD{static_cast<SHORT>(span.last - span.first + 1), 1}, COORD{0, 0},
-                            &where);
+        write_span(cells, span.last - span.first + 1, view.left + span.first, view.top + line);
         tracker_.commit(screen, y);
     }
+}
+
+// One span of a row's cells at column x, row y of the window. Under wine
+// the span goes out in the writes its console translates into the right
+// terminal colours (tables/wine_safe_runs.h); on Windows in one write.
+void WinConsoleDriver::write_span(CHAR_INFO *cells, int count, int x, int y) {
+    const auto write = [&](const CHAR_INFO *from, int n, int at) {
+        SMALL_RECT where{static_cast<SHORT>(at), static_cast<SHORT>(y),
+                         static_cast<SHORT>(at + n - 1), static_cast<SHORT>(y)};
+        WriteConsoleOutputW(screen_, from, COORD{static_cast<SHORT>(n), 1}, COORD{0, 0}, &where);
+    };
+    if (!wine_) {
+        write(cells, count, x);
+        return;
+    }
+    std::uint8_t attributes[CON_COLUMNS];
+    for (int i = 0; i < count; ++i) attributes[i] = static_cast<std::uint8_t>(cells[i].Attributes);
+    for (const WineWrite &w :
+         wine_safe_writes({attributes, static_cast<std::size_t>(count)}, wine_sent_)) {
+        if (!w.primer) {
+            write(cells + w.start, w.length, x + w.start);
+            continue;
+        }
+        CHAR_INFO primer = cells[w.start];
+        primer.Attributes = static_cast<WORD>((primer.Attributes & ~0xFF) | *w.primer);
+        write(&primer, 1, x + w.start);
+    }
+    wine_sent_ = attributes[count - 1];
 }
 
 // A cursor on a row the view leaves out is not shown.
