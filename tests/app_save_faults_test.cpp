@@ -39,6 +39,10 @@ struct Fault {
 Fault faults[calls];
 const char *faulted = nullptr; // the reason of the latest call, when it was made to fail
 
+// From this many more calls of stamp_of_path on (when not negative), the
+// name leads to another file: one put in the pilot's place.
+int replaced_after = -1;
+
 bool trip(Call call) {
     faulted = nullptr;
     Fault &fault = faults[call];
@@ -59,7 +63,10 @@ const PilotFileCalls faulty_calls = {
         return !trip(stamp_file_call) && real.stamp_of_file(f, stamp);
     },
     [](const char *path, FileStamp *stamp) {
-        return !trip(stamp_path_call) && real.stamp_of_path(path, stamp);
+        if (trip(stamp_path_call) || !real.stamp_of_path(path, stamp)) return false;
+        if (replaced_after == 0) stamp->file[1] ^= 1;
+        if (replaced_after > 0) --replaced_after;
+        return true;
     },
     [](FileHandle f, void *b, std::size_t n) {
         return trip(read_call) ? -1L : real.read_start(f, b, n);
@@ -97,6 +104,7 @@ class SaveFaults : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         for (Fault &f : faults) f = Fault{};
+        replaced_after = -1;
         pilot_file_calls = &faulty_calls;
     }
     static bool shows(const char *words) {
@@ -417,6 +425,27 @@ TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
                       std::filesystem::file_type::regular);
         }
     }
+}
+
+// Another program renames a new file over the pilot between the save's
+// check and its write: the record went into the file no name leads to any
+// more. Said, never passed over; and a Y after it is refused, as the name
+// is another file's now.
+TEST_F(SaveFaults, AFileReplacedWhileItIsSavedIsSaid) {
+    write_pilot("DEMO.plt", patterned_record());
+    open_pilot("DEMO");
+    keys({'S', 'K', KEY_ESC});
+    // The check before the write sees the pilot; the one after the sync
+    // sees another file.
+    at([] { replaced_after = 1; });
+    keys({'Y'});
+    at([] { expect_not_saved("The file was replaced while it was being saved"); });
+    keys({KEY_ENTER, 'Y'});
+    at([] { expect_not_saved("The file was deleted or replaced"); });
+    keys({KEY_ENTER, 'N'});
+    at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
+    keys({KEY_ESC});
+    run_editor();
 }
 
 // The system's words can be long (Windows' are, in some languages): a

@@ -266,6 +266,37 @@ TEST_F(RealFailures, SaveKeepsAnotherUsersFileItsOwnerAndMode) {
     EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
+// A pilot made read-only while it is open could still be written through
+// the handle opened before: the save asks again, and does not write. As an
+// unprivileged user, whom the mode bits stop (root they do not).
+TEST_F(RealFailures, APilotMadeReadOnlyWhileOpenIsNotWritten) {
+    const Bytes pilot = bytes_of(patterned_record());
+    write_file("DEMO.plt", pilot);
+    ::chmod("DEMO.plt", 0644);
+    const auto session = [] {
+        open_pilot("DEMO");
+        keys({'S', 'K'});
+        at([] { ASSERT_EQ(::chmod("DEMO.plt", 0444), 0); });
+        leave_and_answer('Y');
+        at([] { expect_not_saved("Pilot Is Read-Only"); });
+        keys({KEY_ENTER, 'N', KEY_ESC});
+        run_editor();
+    };
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown("DEMO.plt", nobody, nobody), 0);
+        const int status = in_child([&] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(cannot_here);
+            session();
+        });
+        if (status == cannot_here) GTEST_SKIP() << "cannot become an unprivileged user";
+        EXPECT_EQ(status, 0);
+    } else {
+        session();
+    }
+    EXPECT_EQ(read_file("DEMO.plt"), pilot);
+}
+
 TEST_F(RealFailures, SaveKeepsTheFileItselfItsLinksAndItsMode) {
     write_pilot("target.bin", patterned_record());
     std::filesystem::create_hard_link("target.bin", "HARD.plt");
