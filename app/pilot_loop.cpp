@@ -93,7 +93,9 @@ void clear_note_at_next_key() {
     char shown[9];
     scr_puts(FIELD_X, FIELD_Y, clr_field_edit, str_left(shown, pilot_name, 8));
     con_set_cursor_position(FIELD_X, FIELD_Y);
+    kbd_take_paste(true); // a paste is for the field, as typing is
     kbd_wait_kept();
+    kbd_take_paste(false);
     clear_note();
 }
 

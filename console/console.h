@@ -31,10 +31,13 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 2, "a cell is two bytes, as in PC video memory");
 
-// One keystroke as the BIOS queues it. Ctrl+Break queues 0/0.
+// One keystroke as the BIOS queues it. Ctrl+Break queues 0/0. A key of a
+// paste (a terminal's bracketed paste, a page's paste) is marked: the
+// keyboard layer lets only a field being edited take it (screen/keyboard.h).
 struct PcKey {
     std::uint8_t ascii;
     std::uint8_t scan;
+    bool pasted = false;
 };
 
 // The current video mode, as BIOS video function 0Fh reports it.

@@ -135,6 +135,15 @@ void type(const char *text) {
     for (const char *p = text; *p; ++p) key(static_cast<unsigned char>(*p));
 }
 
+void paste(const char *text) {
+    for (const char *p = text; *p; ++p) {
+        const auto byte = static_cast<std::uint8_t>(*p);
+        PcKey key = byte < 0x80 ? pc_key_for_ascii(byte) : PcKey{byte, 0};
+        key.pasted = true;
+        push_item(Item{key, 0, {}});
+    }
+}
+
 void idle(int checks) {
     if (checks > 0) push_item(Item{PcKey{0, 0}, checks, {}});
 }

@@ -80,13 +80,16 @@ void backspace(Editor &e) {
     e.too_wide_kept = false;
 }
 
-// A key from 32 to 128: checked, then entered at the position.
-void type_char(Editor &e, int ch) {
+// A key from 32 to 128: checked, then entered at the position. A refused
+// key of a paste is dropped without a word, as the rest of a paste the
+// field cannot take is.
+void type_char(Editor &e, int ch, bool pasted) {
     if (e.upper && ch >= 'a' && ch <= 'z') {
         ch = ch - 'a' + 'A';
         last_key = static_cast<KeyCode>(ch); // the capital is the key the field saw
     }
     if (!fld_char_ok(e.f.type, static_cast<unsigned char>(ch), e.options)) {
+        if (pasted) return;
         char message[32];
         std::snprintf(message, sizeof message, "Invalid Key '%c'", ch);
         entry_error(message);
@@ -153,7 +156,14 @@ void edit_loop(Editor &e) {
     for (;;) {
         e.draw(clr_field_edit);
         con_set_cursor_position(static_cast<std::int16_t>(e.x + e.pos), e.y);
+        // A paste reaches the program only here, as typed characters.
+        kbd_take_paste(true);
         const KeyCode key = kbd_wait();
+        kbd_take_paste(false);
+        if (kbd_pasted()) {
+            if (key >= 32 && key <= 128) type_char(e, key, true);
+            continue;
+        }
         switch (key) {
         case KEY_LEFT:
             if (e.pos > 0) --e.pos;
@@ -184,7 +194,7 @@ void edit_loop(Editor &e) {
                 return;
             }
             if (key >= 32 && key <= 128)
-                type_char(e, key);
+                type_char(e, key, false);
             else
                 entry_error("Invalid Key Pressed");
             continue;

@@ -9,6 +9,8 @@ KeyCode last_key = 0;
 namespace {
 
 void (*idle_routine)() = nullptr;
+bool take_paste = false;  // pasted keys are read (a field is being edited)
+bool last_pasted = false; // the key kbd_wait gave last came from a paste
 
 } // namespace
 
@@ -17,8 +19,10 @@ KeyCode kbd_poll() {
     PcKey key{};
     for (;;) {
         if (!con_key_check(&key)) return 0;
-        if (key.ascii != 0 || key.scan != 0) break;
-        con_key_read(); // the Ctrl+Break entry: no key, and nothing may wait behind it for ever
+        if ((key.ascii != 0 || key.scan != 0) && (take_paste || !key.pasted)) break;
+        // The Ctrl+Break entry: no key, and nothing may wait behind it for
+        // ever. A paste where none is taken: gone without a word.
+        con_key_read();
     }
     last_key = key.ascii != 0 ? static_cast<KeyCode>(key.ascii) : static_cast<KeyCode>(-key.scan);
     return last_key;
@@ -32,8 +36,16 @@ KeyCode kbd_wait_kept() {
 
 KeyCode kbd_wait() {
     kbd_wait_kept();
-    con_key_read();
+    last_pasted = con_key_read().pasted;
     return last_key;
+}
+
+void kbd_take_paste(bool take) {
+    take_paste = take;
+}
+
+bool kbd_pasted() {
+    return last_pasted;
 }
 
 void kbd_set_idle(void (*idle)()) {
@@ -57,4 +69,6 @@ void beep() {
 void kbd_reset() {
     last_key = 0;
     idle_routine = nullptr;
+    take_paste = false;
+    last_pasted = false;
 }

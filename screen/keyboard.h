@@ -30,8 +30,17 @@ extern KeyCode last_key;
 
 // The code of the next waiting key, or 0 when none waits; the key stays
 // queued. Sets last_key. A Ctrl+Break entry (ASCII 0, scan 0) is taken out
-// of the queue and passed over.
+// of the queue and passed over, and so is a pasted key while pastes are
+// not taken (kbd_take_paste): a paste never answers a question or picks
+// from a menu.
 KeyCode kbd_poll();
+
+// Whether pasted keys are read: only while a field is being edited, which
+// types them; false at start.
+void kbd_take_paste(bool take);
+
+// Whether the key kbd_wait returned last came from a paste.
+bool kbd_pasted();
 
 // Waits for a key, calling the idle routine once after every empty poll,
 // takes it out of the queue and returns its code (never 0), also left in
@@ -55,5 +64,6 @@ void cur_restore(std::uint16_t shape);
 // A 300 Hz tone for 150 ms; returns when it has sounded.
 void beep();
 
-// Back to the state at start: last_key 0, no idle routine. For tests.
+// Back to the state at start: last_key 0, no idle routine, pastes not
+// taken. For tests.
 void kbd_reset();

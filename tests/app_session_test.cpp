@@ -154,5 +154,28 @@ TEST_F(Session, LongerFileKeepsItsTail) {
     EXPECT_EQ(read_file("LONG.plt"), file);
 }
 
+// A paste reaches only a field being edited: in the main menu, a message
+// box and the save question it is dropped whole, so a pasted y never
+// answers a question; into the name field it is typed.
+TEST_F(Session, APasteIsDroppedEverywhereButInAField) {
+    const PilotRecord record = patterned_record();
+    write_pilot("DEMO.plt", record);
+    headless::paste("de\rmo");
+    keys({KEY_ENTER});
+    at([] { EXPECT_EQ(text(17, 7, 8, 1), "DEMO    "); });
+    headless::paste("sk"); // in the main menu: Status Change, Killed, if it were typed
+    keys({KEY_ESC});
+    at([] { EXPECT_EQ(box_line(10), "  Save Changes To Pilot?   "); });
+    headless::paste("y");
+    at([] { EXPECT_EQ(box_line(10), "  Save Changes To Pilot?   ") << "still asked"; });
+    keys({'N'});
+    open_pilot("NONE");
+    headless::paste("x");
+    at([] { expect_not_found("NONE.plt"); });
+    keys({KEY_ENTER, KEY_ESC});
+    run_editor();
+    EXPECT_EQ(read_file("DEMO.plt"), bytes_of(record));
+}
+
 } // namespace
 } // namespace vantorel::test

@@ -415,6 +415,36 @@ TEST_F(FieldTest, TabEndsOnlyTheFieldThatTakesIt) {
     }
 }
 
+// A paste into a field is typed into it, as far as the field takes it: the
+// characters of codes 32 to 128 it accepts; line ends, Tab, other control
+// codes and characters it would refuse are dropped without a box or a beep,
+// so a paste never ends the field.
+TEST_F(FieldTest, APasteIsTypedAsFarAsTheFieldTakesIt) {
+    struct Case {
+        const char *format, *options, *pasted;
+        int width;
+        const char *want; // shown once Enter ends the field
+    };
+    constexpr Case cases[] = {
+        {"S8", "C", "ab\r\ncd\tef", 8, "ABCDEF  "},
+        {"S8", "", "x\x1by\x7fz\x81", 8, "xy\u2302z    "}, // 7Fh is the house, 81h past 128
+        {"I2", "=0,20", "1x\r2", 2, "12"},
+        {"Y", "", "qy", 1, "Y"},
+    };
+    for (const Case &c : cases) {
+        reset();
+        seen.clear();
+        unsigned char value[16] = {};
+        hl::paste(c.pasted);
+        look_and_key(KEY_ENTER);
+        fld_edit(fx, fy, c.format, c.options, value);
+        EXPECT_EQ(hl::text(fx, fy, c.width, 1), c.want) << c.format;
+        EXPECT_EQ(messages_seen(), std::vector<std::string>{}) << c.format;
+        EXPECT_TRUE(hl::tones().empty()) << c.format;
+        EXPECT_EQ(last_key, KEY_ENTER);
+    }
+}
+
 TEST_F(FieldTest, EntryErrorBoxOpensBesideTheCursor) {
     watch(fx + 1, fy + 1, 29, 7);
     std::int16_t value = 5;

@@ -244,6 +244,72 @@ TEST(KeyDecoder, MalformedAndUnknownInputGivesNoKeyAndTheNextKeyStillComes) {
     }
 }
 
+// Every form of mouse report is read whole, whatever bytes it holds (X10's
+// three raw bytes may be above 7Fh), and gives a report, never a key; the
+// key after it is itself.
+TEST(KeyDecoder, MouseReportsAreOneUnitEachAndGiveNoKey) {
+    struct Report {
+        std::string bytes;
+        unsigned button, x, y;
+        bool release;
+    };
+    const Report cases[] = {
+        {"\x1b[M !!", 0, 1, 1, false},            // X10: button 1 at 1,1
+        {"\x1b[M#\xff\xff", 3, 223, 223, true},   // X10: a release, past 95 in raw bytes
+        {"\x1b[Ma\xc3\xa9", 65, 163, 137, false}, // X10: no UTF-8 read in its bytes
+        {"\x1b[<0;10;5M", 0, 10, 5, false},       // SGR press
+        {"\x1b[<0;10;5m", 0, 10, 5, true},        // SGR release
+        {"\x1b[<64;3;4M", 64, 3, 4, false},       // SGR wheel up
+        {"\x1b[<2;300;200M", 2, 300, 200, false},
+        {"\x1b[32;10;5M", 0, 10, 5, false}, // urxvt
+        {"\x1b[35;1;2M", 3, 1, 2, true},
+    };
+    for (const Report &c : cases) {
+        KeyDecoder decoder;
+        std::vector<Key> keys;
+        int reports = 0;
+        vantorel::MouseReport report;
+        const auto feed = [&](const DecodedKeys &out) {
+            take(out, keys);
+            if (out.has_mouse) {
+                ++reports;
+                report = out.mouse;
+            }
+        };
+        for (unsigned char b : c.bytes) feed(decoder.feed(b));
+        feed(decoder.expire());
+        EXPECT_TRUE(keys.empty()) << hex(c.bytes) << "gave " << show(keys);
+        ASSERT_EQ(reports, 1) << hex(c.bytes);
+        EXPECT_EQ(report.button, c.button) << hex(c.bytes);
+        EXPECT_EQ(report.x, c.x) << hex(c.bytes);
+        EXPECT_EQ(report.y, c.y) << hex(c.bytes);
+        EXPECT_EQ(report.release, c.release) << hex(c.bytes);
+        take(decoder.feed('q'), keys);
+        EXPECT_EQ(keys, (std::vector<Key>{{0x71, 0x10}})) << "after " << hex(c.bytes);
+    }
+}
+
+// A bracketed paste: the keys between its brackets come marked as pasted,
+// the line ends and text beyond ASCII among them; those around it do not.
+TEST(KeyDecoder, APasteIsMarkedFromItsOpeningBracketToItsClosing) {
+    const std::string bytes = "a\x1b[200~b\rc\xc3\xa9\x1b[201~d";
+    KeyDecoder decoder;
+    std::vector<std::pair<Key, bool>> keys;
+    for (unsigned char b : bytes) {
+        const DecodedKeys out = decoder.feed(b);
+        for (int i = 0; i < out.count; ++i)
+            keys.push_back({{out.keys[i].ascii, out.keys[i].scan}, out.keys[i].pasted});
+        if (b == '~') {
+            EXPECT_EQ(decoder.in_paste(), keys.size() == 1);
+        }
+    }
+    const std::vector<std::pair<Key, bool>> want = {{{'a', 0x1E}, false}, {{'b', 0x30}, true},
+                                                    {{0x0D, 0x1C}, true}, {{'c', 0x2E}, true},
+                                                    {{0x82, 0}, true},    {{'d', 0x20}, false}};
+    EXPECT_EQ(keys, want);
+    EXPECT_FALSE(decoder.in_paste());
+}
+
 TEST(KeyDecoder, ABrokenSequenceGivesWayToTheByteThatBrokeIt) {
     struct Broken {
         const char *bytes;

@@ -115,7 +115,7 @@ bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string 
 }
 
 std::string terminal_enter_bytes(const TerminalCaps &caps) {
-    std::string bytes = "\x1b[?1049h\x1b[?7l";
+    std::string bytes = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
     if (caps.xterm_meta) bytes += "\x1b[?1036s\x1b[?1036h";
     return bytes;
 }
@@ -123,7 +123,7 @@ std::string terminal_enter_bytes(const TerminalCaps &caps) {
 std::string terminal_leave_bytes(const TerminalCaps &caps) {
     std::string bytes = "\x1b[0m\x1b(B";
     if (caps.cursor_style) bytes += "\x1b[0 q";
-    bytes += "\x1b[?25h\x1b[?7h";
+    bytes += "\x1b[?25h\x1b[?7h\x1b[?2004l";
     if (caps.xterm_meta) bytes += "\x1b[?1036r";
     bytes += "\x1b[H\x1b[2J\x1b[?1049l";
     return bytes;

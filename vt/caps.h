@@ -52,11 +52,13 @@ bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string 
 
 // The bytes that take the terminal over: the alternate screen, no autowrap
 // (a glyph drawn too wide at the right edge must not push the screen up),
-// and in xterm Alt as ESC.
+// bracketed paste (a paste comes marked, not as typed keys), and in xterm
+// Alt as ESC.
 std::string terminal_enter_bytes(const TerminalCaps &caps);
 
 // The bytes that give it back: default colours, the ASCII set, cursor shape and
-// visibility, autowrap, xterm's Alt mode, and the user's screen. The screen
+// visibility, autowrap, plain paste, xterm's Alt mode, and the user's
+// screen. The screen
 // is cleared to the default colours with the cursor at the top left first,
 // so a terminal without an alternate screen (GNU screen unless told
 // otherwise, the Linux console) is left clean rather than with the

@@ -108,6 +108,11 @@ constexpr Sequence sequences[] = {
 // The Linux console's F1-F5: CSI [ A to CSI [ E.
 constexpr std::uint8_t linux_fkeys[] = {PC_KEY_F1, PC_KEY_F2, PC_KEY_F3, PC_KEY_F4, PC_KEY_F5};
 
+void mark_pasted(DecodedKeys &out, bool pasted) {
+    out.pasted = pasted;
+    for (int i = 0; i < out.count; ++i) out.keys[i].pasted = pasted;
+}
+
 void add(DecodedKeys &out, PcKey key) {
     if ((key.ascii == 0 && key.scan == 0) || out.count == 2) return;
     out.keys[out.count++] = key;
@@ -161,6 +166,7 @@ void KeyDecoder::to_ground() {
 void KeyDecoder::reset() {
     to_ground();
     has_held_ = false;
+    in_paste_ = false;
 }
 
 void KeyDecoder::release_held(DecodedKeys &out) {
@@ -186,7 +192,11 @@ DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
     }
     case State::string: string(byte, out); break;
     case State::utf8: utf8(byte, out); break;
+    case State::x10_mouse: x10_mouse(byte, out); break;
     }
+    // The closing bracket has been read by now: what it ended is still the
+    // paste's, what follows is not.
+    mark_pasted(out, in_paste_ || out.pasted);
     return out;
 }
 
@@ -202,6 +212,7 @@ DecodedKeys KeyDecoder::expire() {
         add(out, pc_alt_key_for_ascii(introducer_));
     }
     to_ground();
+    mark_pasted(out, in_paste_);
     return out;
 }
 
@@ -268,6 +279,7 @@ void KeyDecoder::start_sequence(State state, std::uint8_t introducer) {
     junk_ = false;
     sub_ = false;
     string_escape_ = false;
+    sgr_mouse_ = false;
     nparams_ = 0;
     value_ = 0;
     has_value_ = false;
@@ -296,8 +308,10 @@ void KeyDecoder::csi(std::uint8_t byte, DecodedKeys &out) {
         sub_ = true;
     } else if (byte == '[' && first) {
         state_ = State::linux_fkey;
+    } else if (byte == '<' && first) {
+        sgr_mouse_ = true;
     } else if (byte >= 0x3C && byte <= 0x3F) {
-        junk_ = true; // private parameters: replies and mouse reports, not keys
+        junk_ = true; // private parameters: replies, not keys
     } else if (byte == '$' && (has_value_ || nparams_ > 0)) {
         finish('[', byte, out); // rxvt's Shift form, CSI n $
     } else if (byte >= 0x20 && byte <= 0x2F) {
@@ -369,7 +383,16 @@ void KeyDecoder::finish(char introducer, std::uint8_t final, DecodedKeys &out) {
     }
     to_ground();
     if (junk_) return;
+    if (introducer == '[' && finish_mouse(final, out)) return;
+    if (sgr_mouse_) return;
     const std::uint32_t number = nparams_ > 0 ? params_[0] : 0;
+    // The brackets of a paste: the paste is over only when its closing one
+    // has come.
+    if (introducer == '[' && final == '~' && nparams_ == 1 && (number == 200 || number == 201)) {
+        in_paste_ = number == 200;
+        if (number == 201) out.pasted = true;
+        return;
+    }
     std::uint32_t mods = nparams_ > 1 && params_[1] > 0 ? params_[1] - 1 : 0;
     if (alt) mods |= MOD_ALT;
 
@@ -398,6 +421,41 @@ void KeyDecoder::finish(char introducer, std::uint8_t final, DecodedKeys &out) {
             add(out, extended(s.key, mods | s.implied));
         return;
     }
+}
+
+// The mouse reports a CSI sequence may end: SGR's with '<', urxvt's of
+// three numbers and final M, and X10's bare ESC [ M, whose three bytes come
+// after it raw. True when final ended one, or began X10's.
+bool KeyDecoder::finish_mouse(std::uint8_t final, DecodedKeys &out) {
+    if (sgr_mouse_) {
+        if ((final != 'M' && final != 'm') || nparams_ != 3) return false;
+        out.has_mouse = true;
+        out.mouse = MouseReport{params_[0], params_[1], params_[2], final == 'm'};
+        return true;
+    }
+    if (final != 'M') return false;
+    if (nparams_ == 0) {
+        state_ = State::x10_mouse;
+        x10_left_ = 3;
+        return true;
+    }
+    if (nparams_ != 3) return false;
+    // urxvt counts the button code from 32, as X10 does.
+    const std::uint32_t button = params_[0] >= 32 ? params_[0] - 32 : 0;
+    out.has_mouse = true;
+    out.mouse = MouseReport{button, params_[1], params_[2], (button & 3) == 3};
+    return true;
+}
+
+// X10's three bytes, each its value plus 32, whatever they are.
+void KeyDecoder::x10_mouse(std::uint8_t byte, DecodedKeys &out) {
+    x10_bytes_[3 - x10_left_] = byte;
+    if (--x10_left_ > 0) return;
+    to_ground();
+    const auto value = [](std::uint8_t b) { return b >= 32 ? std::uint32_t{b} - 32u : 0u; };
+    const std::uint32_t button = value(x10_bytes_[0]);
+    out.has_mouse = true;
+    out.mouse = MouseReport{button, value(x10_bytes_[1]), value(x10_bytes_[2]), (button & 3) == 3};
 }
 
 } // namespace vantorel

@@ -4,10 +4,14 @@
 // It knows the forms the xterm family, VT220, rxvt, PuTTY and the Linux
 // console send for the cursor and editing keys and F1-F12 (with xterm's
 // modifier parameters), Ctrl and Alt with letters, the application keypad,
-// and UTF-8 or Latin-1 text, which arrives as code page 437. Escape sequences it does
-// not know, and malformed ones, are read to their end and dropped; terminal
-// strings (OSC, DCS, APC) likewise. A sequence may arrive in pieces: the
-// decoder keeps its place between calls.
+// and UTF-8 or Latin-1 text, which arrives as code page 437. Mouse reports
+// (X10's ESC [ M and three bytes, SGR's ESC [ < b ; x ; y M or m, urxvt's
+// ESC [ b ; x ; y M) are read as one unit each and given apart from keys;
+// text between the brackets of a bracketed paste (ESC [ 200 ~ and ESC [ 201
+// ~) comes marked as pasted. Escape sequences it does not know, and
+// malformed ones, are read to their end and dropped; terminal strings (OSC,
+// DCS, APC) likewise. A sequence may arrive in pieces: the decoder keeps its
+// place between calls.
 //
 // Pure and small: no allocation, no clock, no descriptor, constant memory
 // whatever comes in. The caller keeps time: when pending() is true and no
@@ -26,9 +30,21 @@ namespace vantorel {
 // to stand alone, then the key of the byte after it). The rare byte that
 // completes three (ESC ESC Ctrl+A) gives its third with the next call, and
 // keeps pending() true until then.
+// A report of the mouse: xterm's button code (button, wheel and modifier
+// bits), the 1-based cell, and whether it was a release. X10's release is
+// its button code 3.
+struct MouseReport {
+    std::uint32_t button = 0;
+    std::uint32_t x = 0, y = 0;
+    bool release = false;
+};
+
 struct DecodedKeys {
     PcKey keys[2] = {};
     int count = 0;
+    bool pasted = false;    // the keys came between the brackets of a paste (and are marked so)
+    bool has_mouse = false; // the byte ended a mouse report, in mouse
+    MouseReport mouse;
 };
 
 class KeyDecoder {
@@ -50,11 +66,23 @@ class KeyDecoder {
     // Alt with that character; anything else half-read is dropped.
     DecodedKeys expire();
 
-    // Drops whatever is pending.
+    // Drops whatever is pending, a paste under way among it.
     void reset();
 
+    // True between a paste's opening and closing brackets.
+    bool in_paste() const { return in_paste_; }
+
   private:
-    enum class State : std::uint8_t { ground, escape, csi, ss3, linux_fkey, string, utf8 };
+    enum class State : std::uint8_t {
+        ground,
+        escape,
+        csi,
+        ss3,
+        linux_fkey,
+        string,
+        utf8,
+        x10_mouse
+    };
 
     void to_ground();
     void release_held(DecodedKeys &out);
@@ -66,6 +94,8 @@ class KeyDecoder {
     void utf8(std::uint8_t byte, DecodedKeys &out);
     void start_sequence(State state, std::uint8_t introducer);
     void finish(char introducer, std::uint8_t final, DecodedKeys &out);
+    bool finish_mouse(std::uint8_t final, DecodedKeys &out);
+    void x10_mouse(std::uint8_t byte, DecodedKeys &out);
 
     static constexpr int MAX_PARAMS = 4;
 
@@ -76,6 +106,7 @@ class KeyDecoder {
     bool empty_ = true;           // nothing after the introducer yet
     bool junk_ = false;           // private marker, intermediate or overflow: drop at the end
     bool sub_ = false;            // inside a ':' subparameter, whose digits are skipped
+    bool sgr_mouse_ = false;      // the sequence began ESC [ <, as an SGR mouse report does
     bool string_escape_ = false;  // string: ESC seen, a '\' ends it
     int nparams_ = 0;
     std::uint32_t params_[MAX_PARAMS] = {};
@@ -87,6 +118,9 @@ class KeyDecoder {
     PcKey held_ = {}; // a third key of one byte, given with the next call
     bool has_held_ = false;
     bool latin1_ = false;
+    bool in_paste_ = false;
+    int x10_left_ = 0; // bytes of an X10 mouse report still to come
+    std::uint8_t x10_bytes_[3] = {};
 };
 
 } // namespace vantorel

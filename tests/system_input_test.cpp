@@ -1,0 +1,60 @@
+// What a terminal sends besides keys, in tmux: pasted text (bracketed paste,
+// on while the editor runs and off after), typed into the field being
+// edited and nothing else however long it is; and mouse reports another
+// program left switched on, which must type nothing.
+#include "support/tmux.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace vantorel::test;
+
+TEST_F(Tmux, APasteIsTypedIntoTheFieldAndALongOneTakesNoTime) {
+    hold_ = true;
+    start("vantorel");
+    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    release();
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    std::ofstream(dir_ + "/short.txt") << "de\nmo";
+    tmux("load-buffer '" + dir_ + "/short.txt'");
+    tmux("paste-buffer -p -t 0");
+    ASSERT_TRUE(wait_for("Pilot Name: DEMO ")) << screen();
+    // 100 KB with 3,058 line ends: no box for any of them, and the Esc after
+    // it is read at once.
+    std::string text;
+    for (int line = 0; line < 3058; ++line) text += std::string(32, 'a' + line % 26) + "\n";
+    std::ofstream(dir_ + "/long.txt") << text;
+    tmux("load-buffer '" + dir_ + "/long.txt'");
+    tmux("paste-buffer -p -t 0");
+    keys("Escape");
+    expect_terminal_given_back("1");
+    EXPECT_EQ(screen().find("Entry Error"), std::string::npos) << screen();
+    const std::string output = read_file(dir_ + "/output");
+    EXPECT_NE(output.find("\x1b[?2004h"), std::string::npos) << "bracketed paste on";
+    EXPECT_NE(output.rfind("\x1b[?2004l"), std::string::npos) << "and off again";
+    EXPECT_LT(output.find("\x1b[?2004h"), output.rfind("\x1b[?2004l"));
+}
+
+// Mouse reports of every form, as a terminal sends them when a program
+// before left mouse reporting on: they type nothing into the field.
+TEST_F(Tmux, StrayMouseReportsTypeNothing) {
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("a");
+    ASSERT_TRUE(wait_for("Pilot Name: A ")) << screen();
+    tmux("send-keys -t 0 -H 1b 5b 4d 20 21 21");             // X10
+    tmux("send-keys -t 0 -H 1b 5b 4d 23 7e 7e");             // X10, a release
+    tmux("send-keys -t 0 -H 1b 5b 3c 30 3b 31 30 3b 35 4d"); // SGR press
+    tmux("send-keys -t 0 -H 1b 5b 3c 30 3b 31 30 3b 35 6d"); // SGR release
+    tmux("send-keys -t 0 -H 1b 5b 33 32 3b 31 30 3b 35 4d"); // urxvt
+    keys("b");
+    ASSERT_TRUE(wait_for("Pilot Name: AB ")) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+}
+
+} // namespace
