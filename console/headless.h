@@ -55,11 +55,11 @@ void set_video_mode(std::uint8_t mode);
 
 // Script items, taken in the order given.
 void raw(std::uint8_t ascii, std::uint8_t scan); // one keystroke as the BIOS queues it
-void key(int code);          // a key code: positive is an ASCII code typed on its key,
-                             // negative is a key without ASCII code (minus its scan code)
-void type(const char *text); // each byte of text as a key
+void key(int code);           // a key code: positive is an ASCII code typed on its key,
+                              // negative is a key without ASCII code (minus its scan code)
+void type(const char *text);  // each byte of text as a key
 void paste(const char *text); // each byte of text as a key of a paste
-void idle(int checks);       // that many empty keyboard checks
+void idle(int checks);        // that many empty keyboard checks
 void checkpoint(std::function<void()> check); // runs check when the program gets here, waiting
                                               // for the next key with the screen as it is then
 

@@ -159,12 +159,15 @@ TEST_F(Tmux, APilotThatWillNotOpenIsNamedWithItsReason) {
     make_pilot(dir_, "LOCKED.plt");
     shell("chmod 0444 '" + dir_ + "/LOCKED.plt'; chmod 0777 '" + dir_ + "'; mkdir '" + dir_ +
           "/ROOM.plt'; mkfifo -m 0666 '" + dir_ + "/PIPE.plt'");
-    // Root may write any file: the read-only pilot needs another user.
+    // Root may write any file: the read-only pilot needs another user, who
+    // runs a copy of the editor from the test's own directory.
     const bool root = geteuid() == 0;
-    if (root && std::system("command -v setpriv >/dev/null 2>&1") == 0)
+    if (root && std::system("command -v setpriv >/dev/null 2>&1") == 0) {
+        own_copy("vantorel");
         start("vantorel", "", "setpriv --reuid=nobody --regid=nogroup --clear-groups");
-    else
+    } else {
         start("vantorel");
+    }
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     // Each cause under its own headline, the system's reason under it.
     struct Case {

@@ -60,7 +60,8 @@ class Tmux : public ::testing::Test {
     // terminal, when one is given, that runs in the pane. arguments_ follow
     // the program (already quoted for the shell); with hold_ the program
     // starts only once release() is called, so that the pane's output can be
-    // watched from its first byte.
+    // watched from its first byte. The program is the build's, or the copy
+    // in the test's own directory after own_copy().
     void start(const std::string &program, const std::string &env = "",
                const std::string &terminal = "") {
         const std::string script = dir_ + "/run.sh";
@@ -69,13 +70,23 @@ class Tmux : public ::testing::Test {
             << "stty -g > stty.before\n"
             << (hold_ ? "while [ ! -e go ]; do sleep 0.02; done\n" : "")
             << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR -u COLORTERM " << env << " '"
-            << binary_dir << "/" << program << "' " << arguments_ << "\n"
+            << program_dir_ << "/" << program << "' " << arguments_ << "\n"
             << "echo $? > status\n"
             << "stty -g > stty.after\n"
             << "echo ENDED\n"
             << "exec sleep 600\n";
         tmux("-f /dev/null new-session -d -x " + std::to_string(columns_) + " -y " +
              std::to_string(rows_) + " '" + terminal + " sh " + script + "'");
+    }
+
+    // Copies program into the test's directory and runs it from there, and
+    // opens that directory to every user: a program run as another user
+    // must not need the way to the build, which may lie in a directory
+    // only its owner can enter (a clone in a mktemp -d directory).
+    void own_copy(const std::string &program) {
+        shell("cp '" + binary_dir + "/" + program + "' '" + dir_ + "/" + program +
+              "' && chmod 0755 '" + dir_ + "/" + program + "' && chmod 0777 '" + dir_ + "'");
+        program_dir_ = dir_;
     }
 
     // Lets a held program start.
@@ -118,6 +129,7 @@ class Tmux : public ::testing::Test {
     }
 
     std::string dir_;
+    std::string program_dir_ = binary_dir;
     std::string socket_;
     int columns_ = 80;
     int rows_ = 25;
