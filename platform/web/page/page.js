@@ -282,11 +282,16 @@ function wirePage() {
 
 // After the first visit the page's files come from the service worker's
 // cache, so that the page opens with no network. Not from the disk, where
-// workers cannot run.
+// workers cannot run, nor for the one-file page, which has no manifest.
+// The worker starts once the page is loaded and the browser is idle: its
+// start on the page's thread would hold back the program's first screen.
 function keepOffline() {
-  if (location.protocol === "file:" || !navigator.serviceWorker) return;
-  window.addEventListener("load", () =>
-    navigator.serviceWorker.register("service-worker.js").catch(() => {}));
+  if (location.protocol === "file:" || !navigator.serviceWorker ||
+      !document.querySelector("link[rel=manifest]"))
+    return;
+  const register = () => navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  const idle = window.requestIdleCallback || ((then) => setTimeout(then, 1000));
+  window.addEventListener("load", () => idle(register, { timeout: 5000 }));
 }
 
 // The program first. Nothing here asks for the page's layout, so that the

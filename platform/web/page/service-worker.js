@@ -12,11 +12,31 @@ const PAGE = "index.html";
 // The files are asked for again, but from the server's copy only when it
 // changed: the browser's own cache holds what the first visit loaded, and
 // the server answers the question "still the same?" without the bytes.
+// The page is asked for at the address it was opened from, which is the
+// one the browser's cache knows.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "no-cache" }))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    const page = await pageAddress();
+    await Promise.all(FILES.map(async (file) => {
+      const response = await fetch(new Request(file === PAGE ? page : file, { cache: "no-cache" }));
+      if (!response.ok) throw new Error(file + ": " + response.status);
+      await cache.put(file, response);
+    }));
+    await self.skipWaiting();
+  })());
 });
+
+// Where an open window of the page came from (its folder, or index.html,
+// with its query), or index.html.
+async function pageAddress() {
+  const folder = new URL(self.registration.scope).pathname;
+  for (const client of await self.clients.matchAll({ type: "window", includeUncontrolled: true })) {
+    const url = new URL(client.url);
+    if (url.pathname === folder || url.pathname === folder + PAGE) return url.pathname + url.search;
+  }
+  return PAGE;
+}
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(names
