@@ -1,11 +1,13 @@
 # The browser edition.
 #
-#   make web          build-web/: index.html, vantorel.js, vantorel.wasm and
-#                     the files beside them
+#   make web          build-web/: index.html, vantorel.wasm and the files
+#                     beside them, among the build's own
 #   make web-single   build-web-single/vantorel.html, one file that opens
 #                     from the disk
-#   make test-web     both, then the page's tests in headless Chromium beside
-#                     the native build's editor (part of `make test`)
+#   make dist-web     dist-web/, the folder to host: the page's files only
+#                     and vantorel.html; and vantorel-VERSION-web.zip of it
+#   make test-web     dist-web, then the page's tests in headless Chromium
+#                     beside the native build's editor (part of `make test`)
 #   make bench-web    the page's figures (bench/web/page_bench.py)
 #
 # Both builds use Debian's emscripten, offline, and first install the web
@@ -13,13 +15,16 @@
 
 WEB_BUILD        ?= build-web
 WEB_SINGLE_BUILD ?= build-web-single
+WEB_DIST         ?= dist-web
 WEB_PYTHON       ?= /usr/bin/python3
+WEB_VERSION      := $(shell sed -n "s/^project.vantorel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
+WEB_ZIP          ?= vantorel-$(WEB_VERSION)-web.zip
 
 WEB_CONFIGURE = NODE_PATH=/usr/share/nodejs emcmake cmake -S . -G "$(GENERATOR)" \
 	-DCMAKE_BUILD_TYPE=MinSizeRel -DVANTOREL_TESTS=OFF -DVANTOREL_TOOLS=OFF \
-	-DVANTOREL_WERROR=$(WERROR)
+	-DVANTOREL_WERROR=$(WERROR) -DVANTOREL_PYTHON=$(WEB_PYTHON)
 
-.PHONY: web web-single test-web bench-web
+.PHONY: web web-single dist-web test-web bench-web
 
 web:
 	@$(DEPS) install web
@@ -31,12 +36,19 @@ web-single:
 	@$(WEB_CONFIGURE) -B $(WEB_SINGLE_BUILD) -DVANTOREL_WEB_SINGLE=ON >/dev/null
 	cmake --build $(WEB_SINGLE_BUILD) -j $(JOBS)
 
+# Only what is to be hosted: serving build-web/ would serve the build's own
+# files too (build.ninja, the libraries, CMakeFiles/).
+dist-web: web web-single
+	$(WEB_PYTHON) platform/web/page_build.py dist $(WEB_BUILD) $(WEB_SINGLE_BUILD) $(WEB_DIST) $(WEB_ZIP)
+
 # What the page's tests need besides make and CMake: the web group of
 # tools/deps.sh, tmux (the test group) and the native build's editor and
 # make_pilot (which `make test` builds first), to compare with.
 web_missing = $(strip \
 	$(foreach p,emcc chromium tmux,$(if $(shell command -v $(p)),,$(p))) \
 	$(if $(shell $(WEB_PYTHON) -c 'import websocket' 2>/dev/null && echo yes),,python3-websocket) \
+	$(if $(shell $(WEB_PYTHON) -c 'import fontTools' 2>/dev/null && echo yes),,python3-fonttools) \
+	$(if $(shell $(WEB_PYTHON) -c 'import PIL' 2>/dev/null && echo yes),,python3-pil) \
 	$(if $(wildcard /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf),,fonts-dejavu-core) \
 	$(foreach f,$(BUILD)/vantorel $(BUILD)/make_pilot,$(if $(wildcard $(f)),,$(f))))
 
@@ -45,13 +57,13 @@ test-web:
 		echo "test-web: not run, missing: $$missing (tools/deps.sh install web test; make build)"; \
 		[ -z "$$CI" ] || exit 1; \
 	else \
-		$(MAKE) --no-print-directory web web-single && \
-		VANTOREL_WEB_BUILD=$(WEB_BUILD) VANTOREL_WEB_SINGLE=$(WEB_SINGLE_BUILD) \
-		VANTOREL_NATIVE_BUILD=$(BUILD) $(WEB_PYTHON) tests/web/test_page.py; \
+		$(MAKE) --no-print-directory dist-web && \
+		VANTOREL_WEB_DIST=$(WEB_DIST) VANTOREL_WEB_ZIP=$(WEB_ZIP) VANTOREL_NATIVE_BUILD=$(BUILD) \
+		$(WEB_PYTHON) -B -m unittest discover -s tests/web -t tests/web -v; \
 	fi
 
-bench-web: web web-single
-	$(WEB_PYTHON) bench/web/page_bench.py $(WEB_BUILD) --single $(WEB_SINGLE_BUILD)
+bench-web: dist-web
+	$(WEB_PYTHON) bench/web/page_bench.py $(WEB_DIST) --build $(WEB_BUILD)
 
 PLATFORM_TESTS += test-web
-PLATFORM_BUILDS += $(WEB_BUILD) $(WEB_SINGLE_BUILD) build-wb
+PLATFORM_BUILDS += $(WEB_BUILD) $(WEB_SINGLE_BUILD) $(WEB_DIST) $(WEB_ZIP) build-wb

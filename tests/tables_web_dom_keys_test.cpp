@@ -29,6 +29,7 @@ constexpr Case cases[] = {
     {"Enter", 0, 0x0D, 0x1C},
     {"Escape", 0, 0x1B, 0x01},
     {"Backspace", 0, 0x08, 0x0E},
+    {"Tab", 0, 0x09, 0x0F},
     {"ArrowUp", 0, 0, 0x48},
     {"ArrowDown", 0, 0, 0x50},
     {"ArrowLeft", 0, 0, 0x4B},
@@ -58,9 +59,10 @@ constexpr Case cases[] = {
     {"Ç", DOM_SHIFT, 0x80, 0},
     {"é", 0, 0x82, 0},
     {"½", 0, 0xAB, 0},
-    {"\xC2\xA0", 0, 0xFF, 0}, // the no-break space
-    {"Tab", 0, LEFT, LEFT},
-    {"Tab", DOM_SHIFT, LEFT, LEFT},
+    {"\xC2\xA0", 0, 0xFF, 0},       // the no-break space
+    {"Tab", DOM_SHIFT, LEFT, LEFT}, // back to the page's buttons
+    {"Tab", DOM_CTRL, LEFT, LEFT},  // the browser's next tab
+    {"Tab", DOM_ALT, LEFT, LEFT},
     {"F11", 0, LEFT, LEFT},
     {"F12", 0, LEFT, LEFT},
     {"F1", DOM_SHIFT, LEFT, LEFT},
@@ -81,8 +83,29 @@ constexpr Case cases[] = {
     {"ab", 0, LEFT, LEFT},
     {"€", 0, LEFT, LEFT},                // not in code page 437
     {"\xF0\x9F\x98\x80", 0, LEFT, LEFT}, // an emoji
-    {"\xC3", 0, LEFT, LEFT},             // a cut UTF-8 sequence
     {"\x7F", 0, LEFT, LEFT},
+    {"\xE2\x8C\x82", 0, 0x7F, 0}, // the house, three bytes
+    // Only well-formed UTF-8 is a character: no other spelling of one.
+    {"\xC3", 0, LEFT, LEFT},             // cut
+    {"\xE2\x95", 0, LEFT, LEFT},         // cut
+    {"\xC3\x29", 0, LEFT, LEFT},         // no continuation byte
+    {"\x80", 0, LEFT, LEFT},             // a stray continuation byte
+    {"\xA9", 0, LEFT, LEFT},             // the same after é's lead
+    {"a\x80", 0, LEFT, LEFT},            // one after a character
+    {"\xC3\xA9\x80", 0, LEFT, LEFT},     // é and one more
+    {"\xC0\xBF", 0, LEFT, LEFT},         // "?" in two bytes
+    {"\xC1\x81", 0, LEFT, LEFT},         // "A" in two bytes
+    {"\xC0\x80", 0, LEFT, LEFT},         // NUL in two bytes
+    {"\xE0\x80\xBF", 0, LEFT, LEFT},     // "?" in three bytes
+    {"\xE0\x83\xA9", 0, LEFT, LEFT},     // é in three bytes
+    {"\xF0\x80\x80\xBF", 0, LEFT, LEFT}, // "?" in four bytes
+    {"\xF0\x82\x95\x91", 0, LEFT, LEFT}, // the double line in four bytes
+    {"\xED\xA0\x80", 0, LEFT, LEFT},     // a surrogate, U+D800
+    {"\xED\xBF\xBF", 0, LEFT, LEFT},     // U+DFFF
+    {"\xF4\x90\x80\x80", 0, LEFT, LEFT}, // U+110000
+    {"\xF7\xBF\xBF\xBF", 0, LEFT, LEFT}, // U+1FFFFF
+    {"\xF8\x88\x80\x80\x80", 0, LEFT, LEFT},
+    {"\xFF", 0, LEFT, LEFT},
 };
 
 std::string describe(const Case &c) {

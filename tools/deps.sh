@@ -38,6 +38,8 @@ packages=(
   "web emscripten emcc"
   "web chromium chromium"
   "web python3-websocket -"
+  "web python3-fonttools -"
+  "web python3-pil -"
   "web fonts-dejavu-core -"
 )
 

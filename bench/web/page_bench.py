@@ -1,20 +1,24 @@
 #!/usr/bin/python3
 """Measures the browser edition in headless Chromium and prints the figures
-as a Markdown table:
+as Markdown tables:
 
-- the sizes of vantorel.wasm and vantorel.js, plain and gzipped, and apart
-  from them those of the page's own files, of index.html as the browser
-  gets it (its style and scripts inside, vantorel.js among them) and of the
-  font;
+- the sizes of the files of the folder to host (dist-web/), plain and
+  gzipped, with vantorel.js (inside index.html) and the page's own sources
+  from the build apart;
+- everything a first visit transfers, gzipped as a host would send it:
+  what the page asks for, and what its service worker asks for after it,
+  from a server that gives the files' times (as static hosts do) and from
+  one that tells the browser to keep nothing;
 - the first frame after navigation (the first screen the program shows,
   in milliseconds since the navigation began), over fresh loads;
 - key to frame: from a keydown to the moment the page's handler returns
   with the new screen in the page (in script), and to the next paint;
-- the page's idle CPU at the pilot name window, the credit line running,
-  beside a blank page's and that of a page that only changes a line of text
-  as often, and its wake-ups beside the credit line's steps.
+- the idle CPU of the page's renderer process at the pilot name window,
+  the credit line running, side by side in one browser with the renderers
+  of a page that changes one line of text as often and of a blank page,
+  and the page's wake-ups beside the credit line's steps.
 
-    bench/web/page_bench.py BUILD_DIR [--single DIR] [--loads N] [--keys N]
+    bench/web/page_bench.py DIST_DIR [--build DIR] [--loads N] [--keys N]
                             [--idle SECONDS] [--runs N]
 """
 import argparse
@@ -36,7 +40,7 @@ import devtools  # noqa: E402
 # The page's own files: its sources, and the sample pilot's script, which
 # the build writes.
 PAGE_SOURCES = ROOT / "platform" / "web" / "page"
-PAGE = ["index.html", "page.css", "loading.js", "files.js", "screen.js", "page.js"]
+PAGE = ["index.html", "page.css", "loading.js", "files.js", "screen.js", "touch.js", "page.js"]
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # Timestamps of each keydown: at its start (a capturing listener, which
@@ -66,26 +70,53 @@ def kb(size):
     return "%.1f KB" % (size / 1024)
 
 
-def sizes(build, single):
-    def both(paths):
-        data = [pathlib.Path(build, p).read_bytes() for p in paths]
-        plain = sum(len(d) for d in data)
-        packed = sum(len(gzip.compress(d, 9)) for d in data)
-        return plain, packed
+def gzipped(data):
+    return len(gzip.compress(data, 9))
 
-    own = [PAGE_SOURCES / n for n in PAGE] + ["sample.js"]
-    rows = [("vantorel.wasm", both(["vantorel.wasm"])), ("vantorel.js", both(["vantorel.js"])),
-            ("vantorel.wasm + vantorel.js", both(["vantorel.wasm", "vantorel.js"])),
-            ("the page's own files (%s, sample.js)" % ", ".join(PAGE), both(own)),
-            ("index.html as served: its style and scripts, vantorel.js among them",
-             both(["index.html"])),
-            ("the font (DejaVuSansMono.ttf)", both(["DejaVuSansMono.ttf"]))]
-    single = pathlib.Path(single, "vantorel.html")
-    if single.exists():
-        data = single.read_bytes()
-        rows.append(("vantorel.html of `make web-single`, all of it",
-                     (len(data), len(gzip.compress(data, 9)))))
+
+def sizes(dist, build):
+    def both(paths):
+        data = [pathlib.Path(p).read_bytes() for p in paths]
+        return sum(len(d) for d in data), sum(gzipped(d) for d in data)
+
+    rows = [(name, both([dist / name])) for name in sorted(p.name for p in dist.iterdir())]
+    if (build / "vantorel.js").exists():
+        rows.append(("vantorel.js (inside index.html)", both([build / "vantorel.js"])))
+    own = [PAGE_SOURCES / n for n in PAGE] + [build / "sample.js"]
+    if all(pathlib.Path(p).exists() for p in own):
+        rows.append(("the page's own sources (%s, sample.js)" % ", ".join(PAGE), both(own)))
     return ["| %s | %s | %s |" % (name, kb(p), kb(g)) for name, (p, g) in rows]
+
+
+def first_visit(dist, cached):
+    """Bytes a first visit transfers, gzipped, from a server that gives the
+    files' times (cached) or tells the browser to keep nothing: what the
+    page asked for until its first screen, and what was asked for in all
+    once its service worker holds the files; with the answers that sent no
+    bytes (the file unchanged)."""
+    server = devtools.Server(dist, cached=cached)
+    browser = devtools.Browser()
+    try:
+        tab = browser.tab()
+        tab.open(server.url)
+        tab.wait_for("page.stats.frames > 0")
+        first = list(server.requests)
+        tab.evaluate("navigator.serviceWorker.ready.then(() => true)", awaited=True)
+        time.sleep(0.5)
+        every = list(server.requests)
+    finally:
+        browser.close()
+        server.close()
+
+    def sent(requests):
+        total = 0
+        for path, status in requests:
+            name = path.split("?")[0].lstrip("/") or "index.html"
+            if status == 200:
+                total += gzipped((dist / name).read_bytes())
+        return total, sum(1 for _, status in requests if status == 304), len(requests)
+
+    return sent(first), sent(every)
 
 
 def spread(values, unit="ms", digits=2):
@@ -131,66 +162,77 @@ def key_times(server, keys):
         browser.close()
 
 
-def process_cpu(root):
-    """CPU seconds used so far by root and every process under it."""
-    children = {}
+def process_cpu(pid):
+    """CPU seconds used so far by process pid."""
+    fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def renderers(browser):
+    """The pids of the browser's renderer processes (under its zygote)."""
+    parents, kinds = {}, {}
     for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
         try:
-            fields = stat.read_text().rsplit(")", 1)[1].split()
+            pid = int(stat.parent.name)
+            parents[pid] = int(stat.read_text().rsplit(")", 1)[1].split()[1])
+            kinds[pid] = b"--type=renderer" in (stat.parent / "cmdline").read_bytes()
         except OSError:
             continue
-        children.setdefault(int(fields[1]), []).append((int(stat.parent.name), fields))
-    total, todo = 0, [root]
-    own = pathlib.Path("/proc/%d/stat" % root).read_text().rsplit(")", 1)[1].split()
-    total += int(own[11]) + int(own[12])
-    while todo:
-        for pid, fields in children.get(todo.pop(), []):
-            total += int(fields[11]) + int(fields[12])
-            todo.append(pid)
-    return total / CLOCK_TICKS
+
+    def under_browser(pid):
+        while pid > 1:
+            pid = parents.get(pid, 0)
+            if pid == browser.process.pid:
+                return True
+        return False
+
+    return {pid for pid, renderer in kinds.items() if renderer and under_browser(pid)}
 
 
-def idle(url, seconds, count_steps):
-    """CPU-s per minute of the whole browser and of the page's main thread
-    while the page sits idle, with the page's wake-ups and the credit line's
-    steps per second (for the editor's page)."""
-    browser = devtools.Browser()
+def idle(urls, seconds):
+    """The pages of urls side by side, each in a browser of its own, at the
+    same time: the CPU-s per minute of each browser's renderers (its page's,
+    and the spare ones it keeps, which idle) while the pages sit idle
+    together; and for the editor's page (the first) its wake-ups and the
+    credit line's steps per second."""
+    browsers = []
     try:
-        tab = browser.tab()
-        tab.open(url)
-        tab.send("Performance.enable")
-        if count_steps:
-            tab.wait_for("page.stats.frames > 0")
-            tab.evaluate(STEP_PROBE)
+        tabs = []
+        for url in urls:
+            browsers.append(devtools.Browser())
+            tabs.append(browsers[-1].tab())
+            tabs[-1].open(url)
+        editor = tabs[0]
+        editor.wait_for("page.stats.frames > 0")
+        editor.evaluate(STEP_PROBE)
         time.sleep(1)
-        metric = lambda: {m["name"]: m["value"] for m in
-                          tab.send("Performance.getMetrics")["metrics"]}["TaskDuration"]
-        wakes = tab.evaluate("page.stats.wakes") if count_steps else 0
-        steps = tab.evaluate("steps") if count_steps else 0
-        cpu, task, begun = process_cpu(browser.process.pid), metric(), time.monotonic()
+        pids = [renderers(browser) for browser in browsers]
+
+        def used():
+            return [sum(process_cpu(pid) for pid in group) for group in pids]
+
+        wakes, steps = editor.evaluate("[page.stats.wakes, steps]")
+        cpu, begun = used(), time.monotonic()
         time.sleep(seconds)
         elapsed = time.monotonic() - begun
-        per_minute = 60 / elapsed
-        result = {"browser": (process_cpu(browser.process.pid) - cpu) * per_minute,
-                  "thread": (metric() - task) * per_minute}
-        if count_steps:
-            result["wakes"] = (tab.evaluate("page.stats.wakes") - wakes) / elapsed
-            result["steps"] = (tab.evaluate("steps") - steps) / elapsed
-        return result
+        spent = [(now - then) * 60 / elapsed for now, then in zip(used(), cpu)]
+        wakes_now, steps_now = editor.evaluate("[page.stats.wakes, steps]")
+        return spent, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
     finally:
-        browser.close()
+        for browser in browsers:
+            browser.close()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("build")
-    parser.add_argument("--single", default="build-web-single")
+    parser.add_argument("dist")
+    parser.add_argument("--build", default="build-web")
     parser.add_argument("--loads", type=int, default=20)
     parser.add_argument("--keys", type=int, default=100)
     parser.add_argument("--idle", type=float, default=10)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    build = pathlib.Path(args.build).resolve()
+    dist, build = pathlib.Path(args.dist).resolve(), pathlib.Path(args.build).resolve()
     scratch = tempfile.TemporaryDirectory()
     pathlib.Path(scratch.name, "blank.html").write_text("<!doctype html><title>blank</title>\n")
     # What any page pays for changing a line of text at the credit line's
@@ -198,42 +240,48 @@ def main():
     pathlib.Path(scratch.name, "tick.html").write_text(
         "<!doctype html><title>tick</title><div id=line>0</div><script>let n = 0;\n"
         "setInterval(() => { line.textContent = n++; }, 1000 / 9.1);</script>\n")
-    server, blank = devtools.Server(build), devtools.Server(scratch.name)
+    print("| file | plain | gzipped |\n|---|---|---|")
+    print("\n".join(sizes(dist, build)))
+    visits = {cached: first_visit(dist, cached) for cached in (True, False)}
+    server, blank = devtools.Server(dist), devtools.Server(scratch.name)
     try:
-        print("| what | plain | gzipped |\n|---|---|---|")
-        print("\n".join(sizes(build, args.single)))
         frames = first_frames(server.url + "index.html", args.loads)
-        single = pathlib.Path(args.single, "vantorel.html").resolve()
-        single_frames = first_frames(single.as_uri(), args.loads) if single.exists() else None
+        single_frames = first_frames((dist / "vantorel.html").as_uri(), args.loads)
         script, paint = key_times(server, args.keys)
-        page = [idle(server.url + "index.html", args.idle, True) for _ in range(args.runs)]
-        empty = [idle(blank.url + "blank.html", args.idle, False) for _ in range(args.runs)]
-        tick = [idle(blank.url + "tick.html", args.idle, False) for _ in range(args.runs)]
+        runs = [idle([server.url + "index.html", blank.url + "tick.html", blank.url + "blank.html"],
+                     args.idle) for _ in range(args.runs)]
     finally:
         server.close()
         blank.close()
         scratch.cleanup()
 
-    def med(runs, key):
-        values = sorted(r[key] for r in runs)
-        return "%.3f (%.3f-%.3f)" % (statistics.median(values), values[0], values[-1])
+    def med(values, digits=3):
+        values = sorted(values)
+        f = "%%.%df" % digits
+        return (f + " (" + f + "-" + f + ")") % (statistics.median(values), values[0], values[-1])
 
     print()
     print("| figure | value |\n|---|---|")
+    for cached, what in ((True, "a host that gives the files' times"),
+                         (False, "a host that says to keep nothing")):
+        (first, _, asked), (every, unchanged, all_asked) = visits[cached]
+        print("| first visit from %s: to the first screen / with the service worker's files"
+              " (gzipped) | %s in %d requests / %s in %d requests, %d of them answered"
+              " \"unchanged\" |" % (what, kb(first), asked, kb(every), all_asked, unchanged))
     print("| first frame after navigation, %d local loads | %s |"
           % (args.loads, spread(frames, digits=1)))
-    if single_frames:
-        print("| first frame of vantorel.html opened from the disk, %d loads | %s |"
-              % (args.loads, spread(single_frames, digits=1)))
+    print("| first frame of vantorel.html opened from the disk, %d loads | %s |"
+          % (args.loads, spread(single_frames, digits=1)))
     print("| key to frame in script, %d keys (Down in the main menu) | %s |"
           % (args.keys, spread(script)))
     print("| key to the next paint | %s |" % spread(paint))
-    for key, what in (("browser", "the whole browser"), ("thread", "the page's main thread")):
-        print("| idle CPU of %s, CPU-s per minute: the page / a blank page / a page changing a"
-              " line 9.1 times a second | %s / %s / %s |"
-              % (what, med(page, key), med(empty, key), med(tick, key)))
+    print("| idle CPU of the renderers side by side, CPU-s per minute: the page / a page changing"
+          " a line 9.1 times a second / a blank page | %s / %s / %s |"
+          % tuple(med([run[0][i] for run in runs]) for i in range(3)))
+    print("| the page's renderer over the line-changing page's, per run | %s |"
+          % ", ".join("%.2f" % (run[0][0] / run[0][1]) if run[0][1] else "-" for run in runs))
     print("| wake-ups per second / credit line steps per second | %s / %s |"
-          % (med(page, "wakes"), med(page, "steps")))
+          % (med([run[1] for run in runs]), med([run[2] for run in runs])))
     print("\n%d runs of %g s idle each; medians with the range." % (args.runs, args.idle))
 
 

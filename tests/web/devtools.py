@@ -2,8 +2,8 @@
 DevTools protocol: a local HTTP server on 127.0.0.1 serving a build
 directory, a browser with a fresh profile beside it, and tabs in browser
 contexts of their own, with the few calls the tests need (evaluate, keys,
-file input, downloads, screenshots). Runs with /usr/bin/python3 and Debian's
-python3-websocket.
+clicks and taps, file input, downloads, screenshots). Runs with
+/usr/bin/python3 and Debian's python3-websocket.
 """
 import base64
 import functools
@@ -26,22 +26,31 @@ FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
 
 
 class Server:
-    """Serves root on 127.0.0.1 at a free port; every request is kept."""
+    """Serves root on 127.0.0.1 at a free port; every request is kept, as
+    (path, status). With cached true the files are served as a static host
+    serves them, with their time and no word on how long to keep them, so
+    that the browser keeps them and asks again only whether they changed;
+    otherwise the browser is told to keep nothing."""
 
-    def __init__(self, root):
+    def __init__(self, root, cached=False):
         self.requests = []
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = {".wasm": "application/wasm", ".js": "text/javascript",
                               ".html": "text/html", ".css": "text/css", ".ttf": "font/ttf",
-                              "": "application/octet-stream"}
+                              ".webmanifest": "application/manifest+json",
+                              ".txt": "text/plain", "": "application/octet-stream"}
+
+            def log_request(self, code="-", size="-"):
+                server.requests.append((self.path, int(code) if isinstance(code, int) else 0))
 
             def log_message(self, *args):
-                server.requests.append(self.path)
+                pass
 
             def end_headers(self):
-                self.send_header("Cache-Control", "no-store")
+                if not cached:
+                    self.send_header("Cache-Control", "no-store")
                 super().end_headers()
 
         handler = functools.partial(Handler, directory=str(root))
@@ -220,6 +229,26 @@ class Tab:
         for c in text:
             self.key(c)
 
+    def centre(self, selector):
+        """The middle of the element's box, in CSS pixels of the viewport."""
+        return self.evaluate("""(() => {
+          const box = document.querySelector(%r).getBoundingClientRect();
+          return [box.left + box.width / 2, box.top + box.height / 2]; })()""" % selector)
+
+    def click(self, selector):
+        """A click of the mouse's left button in the middle of the element."""
+        x, y = self.centre(selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                   "button": "left", "clickCount": 1})
+
+    def tap(self, selector):
+        """A finger's tap in the middle of the element (touch emulation on)."""
+        x, y = self.centre(selector)
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                               "touchPoints": [{"x": x, "y": y}]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
     def set_files(self, selector, paths):
         document = self.send("DOM.getDocument")["root"]["nodeId"]
         node = self.send("DOM.querySelector", {"nodeId": document, "selector": selector})
@@ -235,9 +264,13 @@ class Tab:
         path = pathlib.Path(self.downloads, begun["guid"])
         return begun["suggestedFilename"], path.read_bytes()
 
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
-        pathlib.Path(path).write_bytes(base64.b64decode(data))
+    def screenshot(self, path=None):
+        """The viewport as PNG bytes, in device pixels; written to path too
+        when one is given."""
+        data = base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
+        if path:
+            pathlib.Path(path).write_bytes(data)
+        return data
 
     def close(self):
         self.browser.send("Target.disposeBrowserContext", {"browserContextId": self.context})

@@ -1,180 +1,20 @@
-"""The browser edition in headless Chromium: the page built by `make web`
-(and `make web-single`) is loaded from a local server on 127.0.0.1 and
-driven with real key events. Sessions are checked against the terminal
-edition (the native build's vantorel in tmux) given the same keys: the
-same screens, the same bytes saved.
+"""The browser edition in headless Chromium, its sessions, keys and files:
+the page of dist-web/ (`make dist-web`) is loaded from a local server on
+127.0.0.1 and driven with real key events. Sessions are checked against the
+terminal edition (the native build's vantorel in tmux) given the same keys:
+the same screens, the same bytes saved.
 
-    VANTOREL_WEB_BUILD=build-web VANTOREL_WEB_SINGLE=build-web-single \\
-    VANTOREL_NATIVE_BUILD=build /usr/bin/python3 tests/web/test_page.py
+    VANTOREL_WEB_DIST=dist-web VANTOREL_NATIVE_BUILD=build \\
+    /usr/bin/python3 -B -m unittest discover -s tests/web -v
 """
 import base64
-import os
-import pathlib
-import subprocess
-import sys
-import tempfile
 import time
-import unittest
 
-# The helpers beside this file are imported without leaving compiled copies
-# in the tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import devtools  # noqa: E402
-from terminal import Terminal  # noqa: E402
-
-WEB_BUILD = pathlib.Path(os.environ.get("VANTOREL_WEB_BUILD", "build-web")).resolve()
-SINGLE_BUILD = pathlib.Path(os.environ.get("VANTOREL_WEB_SINGLE", "build-web-single")).resolve()
-NATIVE_BUILD = pathlib.Path(os.environ.get("VANTOREL_NATIVE_BUILD", "build")).resolve()
-
-# The files the page is made of, all it ever loads: its style and scripts
-# are inside index.html.
-PAGE_FILES = {"index.html", "vantorel.wasm", "DejaVuSansMono.ttf"}
-
-# The colour and background of the cell at column x, row y, and its
-# character, as the page shows them.
-CELL = """((x, y) => {
-  let column = 1;
-  for (const span of page.screen.rows[y - 1].children) {
-    const cells = Number(span.style.getPropertyValue("--cells"));
-    if (x < column + cells) {
-      const style = getComputedStyle(span);
-      return [style.color, style.backgroundColor, span.textContent[x - column]];
-    }
-    column += cells;
-  }
-})(%d, %d)"""
-
-OPFS_WRITE = """(async () => {
-  const root = await navigator.storage.getDirectory();
-  const file = await root.getFileHandle(%r, { create: true });
-  const stream = await file.createWritable();
-  await stream.write(Uint8Array.from(atob(%r), (c) => c.charCodeAt(0)));
-  await stream.close();
-})()"""
-
-OPFS_READ = """(async () => {
-  const root = await navigator.storage.getDirectory();
-  const file = await (await root.getFileHandle(%r)).getFile();
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  let text = "";
-  for (const b of bytes) text += String.fromCharCode(b);
-  return btoa(text);
-})()"""
+from page_case import (CELL, OPFS_READ, OPFS_WRITE, PAGE_FILES, PAGE_MAY_ASK, RECORD_TAKEN,
+                       PageCase, sample_pilot)
 
 
-def sample_pilot(*fields):
-    """A pilot file from the native make_pilot, with fields set."""
-    with tempfile.TemporaryDirectory() as scratch:
-        path = os.path.join(scratch, "p.plt")
-        subprocess.run([str(NATIVE_BUILD / "make_pilot"), path] + list(fields), check=True)
-        return pathlib.Path(path).read_bytes()
-
-
-class Page(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = devtools.Server(WEB_BUILD)
-        cls.browser = devtools.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.server.close()
-
-    def setUp(self):
-        self.scratch = tempfile.mkdtemp(prefix="vantorel-web-test-")
-        self.tab = self.browser.tab()
-        self.terminals = []
-        self.open_page()
-
-    def tearDown(self):
-        # No script failed and the page's content policy refused nothing.
-        errors = [e["params"] for e in self.browser.events
-                  if e.get("sessionId") == self.tab.session
-                  and (e["method"] == "Runtime.exceptionThrown"
-                       or (e["method"] == "Log.entryAdded"
-                           and e["params"]["entry"]["level"] == "error"))]
-        self.tab.close()
-        for terminal in self.terminals:
-            terminal.close()
-        subprocess.run(["rm", "-rf", self.scratch])
-        self.assertEqual(errors, [])
-
-    def open_page(self, url=None):
-        self.tab.open(url or self.server.url + "index.html")
-        self.assertTrue(self.wait_text("Pilot Name:"), self.screen())
-
-    def screen(self):
-        return self.tab.evaluate("page.screen.text()")
-
-    def wait_text(self, text, timeout=5):
-        return self.tab.wait_for("page.screen.text().some((row) => row.includes(%r))" % text,
-                                 timeout)
-
-    def answer_save(self, key, terminal=None):
-        """Answers the save question with key; returns once the question is
-        gone from the screen, which the program shows only when it waits
-        again, the save done."""
-        self.tab.key(key)
-        gone = "!page.screen.text().some((row) => row.includes('Save Changes To Pilot?'))"
-        self.assertTrue(self.tab.wait_for(gone), self.screen())
-        if terminal:
-            terminal.keys([key])
-            self.assertTrue(terminal.wait_for("Save Changes To Pilot?", present=False))
-
-    def give_files(self, files):
-        """Opens files (name -> bytes) into the page through its file input."""
-        paths = []
-        for name, data in files.items():
-            path = pathlib.Path(self.scratch, name)
-            path.write_bytes(data)
-            paths.append(path)
-        self.tab.send("DOM.enable")
-        self.tab.set_files("#file-input", paths)
-        self.assertTrue(self.tab.wait_for("page.files.own.size === %d" % len(files)))
-
-    def terminal(self, files):
-        terminal = Terminal(NATIVE_BUILD, files)
-        self.terminals.append(terminal)
-        self.assertTrue(terminal.wait_for("Pilot Name:"), terminal.screen())
-        return terminal
-
-    def both(self, terminal, keys, text):
-        """The same keys to the page and the terminal edition; both then
-        show text."""
-        for key in keys:
-            if key.startswith("Ctrl+"):
-                self.tab.key(key[5:], ["Ctrl"])
-            else:
-                self.tab.key(key)
-        terminal.keys(keys)
-        self.assertTrue(self.wait_text(text), "page, after %s:\n%s" % (keys,
-                                                                       "\n".join(self.screen())))
-        self.assertTrue(terminal.wait_for(text), "terminal, after %s:\n%s" % (
-            keys, "\n".join(terminal.screen())))
-
-    def same_screen(self, terminal):
-        """The page shows what the terminal shows, but for the credit
-        line, which scrolls on its own clock."""
-        page, shown = self.screen(), terminal.screen()
-        for y in range(25):
-            if y != 3:
-                self.assertEqual(page[y].rstrip().replace("\xa0", " "), shown[y].rstrip(),
-                                 "row %d" % (y + 1))
-
-    def cursor(self):
-        return self.tab.evaluate(
-            "[page.screen.cursor.hidden, +page.screen.cursor.dataset.x,"
-            " +page.screen.cursor.dataset.y]")
-
-    def find(self, text):
-        """Column and row (from 1) where text begins on the page's screen."""
-        for y, row in enumerate(self.screen(), 1):
-            if text in row:
-                return row.index(text) + 1, y
-        self.fail("%r not on the screen:\n%s" % (text, "\n".join(self.screen())))
-
+class Page(PageCase):
     def test_a_session_saves_what_the_terminal_edition_saves(self):
         demo = sample_pilot()
         self.give_files({"DEMO.plt": demo})
@@ -203,7 +43,7 @@ class Page(unittest.TestCase):
         self.assertEqual(saved, terminal.file("DEMO.plt"))
         self.assertNotEqual(saved, demo)
         # Nothing but the page's own files was ever asked for, and each of
-        # them was.
+        # those it needs was.
         asked = {e["params"]["request"]["url"] for e in self.browser.events
                  if e["method"] == "Network.requestWillBeSent"
                  and e.get("sessionId") == self.tab.session}
@@ -212,7 +52,8 @@ class Page(unittest.TestCase):
             if not url.startswith(("blob:", "data:")):
                 self.assertTrue(url.startswith(self.server.url), url)
                 files.add(url[len(self.server.url):])
-        self.assertEqual(files, PAGE_FILES)
+        self.assertLessEqual(files, PAGE_MAY_ASK)
+        self.assertLessEqual(PAGE_FILES, files)
 
     def test_the_screen_reads_back_as_the_terminal_shows_it_in_the_pc_colours(self):
         self.same_screen(self.terminal({}))
@@ -240,29 +81,6 @@ class Page(unittest.TestCase):
         self.assertTrue(self.wait_text("Main Menu"))
         self.assertTrue(self.tab.wait_for("page.screen.cursor.hidden"))
 
-    def test_the_screen_fits_the_window_on_whole_pixels(self):
-        # Where the screen stands in its box, and how large its cells are.
-        geometry = """(() => {
-          const box = document.getElementById("screen-box").getBoundingClientRect();
-          const screen = page.screen.element.getBoundingClientRect();
-          const row = page.screen.rows[1].getBoundingClientRect();
-          return [box.left, box.top, box.right, box.bottom, screen.left, screen.top,
-                  screen.width, screen.height, row.height, glyphHeight / glyphWidth];
-        })()"""
-        for width, height in ((1025, 720), (700, 421), (1600, 1000), (1100, 430)):
-            self.tab.send("Emulation.setDeviceMetricsOverride", {
-                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
-            self.tab.wait_for("innerWidth === %d && innerHeight === %d" % (width, height))
-            time.sleep(0.1)  # the resize observer's turn
-            left, top, right, bottom, x, y, w, h, row, tall = self.tab.evaluate(geometry)
-            size = "%dx%d" % (width, height)
-            self.assertTrue(left <= x and x + w <= right and top <= y and y + h <= bottom, size)
-            self.assertEqual((x, y, w % 80, row, h), (round(x), round(y), 0, round(row), 25 * row),
-                             size)
-            # As large as fits: a cell one pixel wider would not.
-            cell = w / 80 + 1
-            self.assertTrue(80 * cell > right - left or 25 * int(cell * tall) > bottom - top, size)
-
     def test_a_lone_esc_acts_at_once_and_ends_the_program_which_starts_again(self):
         self.give_files({"DEMO.plt": sample_pilot()})
         self.tab.type("demo")
@@ -274,6 +92,7 @@ class Page(unittest.TestCase):
         self.tab.key("Escape")
         self.assertTrue(self.tab.wait_for("!document.getElementById('ended').hidden"))
         self.assertEqual(self.screen(), [" " * 80] * 25)
+        self.assertTrue(self.cursor()[0], "no cursor on the black screen")
         self.assertEqual(self.tab.evaluate(CELL % (1, 1))[:2], ["rgb(170, 170, 170)",
                                                                  "rgb(0, 0, 0)"])
         self.tab.evaluate("document.getElementById('restart').click()")
@@ -287,8 +106,8 @@ class Page(unittest.TestCase):
         self.tab.evaluate("""window.kept = [];
             window.addEventListener("keydown", (e) => kept.push(e.key + ":" + e.defaultPrevented));""")
         keys = [("F1", [], True), ("Home", ["Ctrl"], True), ("a", [], True),
-                ("Backspace", [], True), ("Tab", [], False), ("x", ["Alt"], False),
-                ("F12", [], False), ("c", ["Ctrl"], False), ("PageDown", ["Ctrl"], False)]
+                ("Backspace", [], True), ("x", ["Alt"], False), ("F12", [], False),
+                ("c", ["Ctrl"], False), ("PageDown", ["Ctrl"], False)]
         for key, modifiers, _ in keys:
             self.tab.key(key, modifiers)
         self.assertEqual(self.tab.evaluate("kept"),
@@ -407,33 +226,198 @@ class Page(unittest.TestCase):
         self.assertEqual(self.folder_file("DEMO.plt"), bytes(want))
 
 
-class SingleFile(unittest.TestCase):
-    """vantorel.html opened from the disk: everything in the one file."""
 
-    def test_the_single_file_runs_from_the_disk_with_its_sample_pilot(self):
-        browser = devtools.Browser()
-        try:
-            tab = browser.tab()
-            tab.open((SINGLE_BUILD / "vantorel.html").as_uri())
-            wait = lambda text: tab.wait_for(
-                "page.screen.text().some((row) => row.includes(%r))" % text)
-            self.assertTrue(wait("Pilot Name:"))
-            self.assertTrue(tab.wait_for("[...document.fonts].some((font) =>"
-                                         " font.family === 'VantorelMono' && font.status === 'loaded')"))
-            tab.evaluate("document.getElementById('sample').click()")
-            sample = base64.b64decode(tab.evaluate(
-                "btoa(String.fromCharCode(...page.files.own.get('DEMO.plt').bytes))"))
-            self.assertEqual(sample, sample_pilot())
-            tab.type("demo")
-            tab.key("Enter")
-            self.assertTrue(wait("Main Menu"))
-            asked = {e["params"]["request"]["url"] for e in browser.events
-                     if e["method"] == "Network.requestWillBeSent"}
-            self.assertEqual({u for u in asked if not u.startswith(("data:", "blob:"))},
-                             {(SINGLE_BUILD / "vantorel.html").as_uri()})
-        finally:
-            browser.close()
+    def test_tab_reaches_the_editor_only_while_the_screen_has_the_keyboard(self):
+        self.tab.evaluate(RECORD_TAKEN)
+        self.tab.evaluate("""window.kept = [];
+            window.addEventListener("keydown", (e) => kept.push(e.defaultPrevented));""")
+        focus = "document.activeElement.id"
+        self.assertTrue(self.tab.wait_for(focus + " === 'screen'"))
+        # Columns: the key and its modifiers, whether the page keeps it from
+        # the browser (and hands it to the editor), and where the keyboard
+        # is afterwards.
+        steps = [
+            (("Tab", []), True, "screen"),
+            (("Tab", ["Shift"]), False, "keys"),  # the last button before the screen
+            (("Tab", ["Shift"]), False, "sound"),
+            (("Tab", []), False, "keys"),
+        ]
+        for (key, modifiers), taken, then in steps:
+            self.tab.key(key, modifiers)
+            self.assertEqual(self.tab.evaluate("kept.pop()"), taken, (key, modifiers))
+            self.assertEqual(self.tab.evaluate(focus), then, (key, modifiers))
+        # The editor got Tab as a terminal sends it: ASCII 9, scan code 0Fh.
+        self.assertTrue(self.tab.wait_for("taken.length === 1"))
+        self.assertEqual(self.tab.evaluate("taken"), [0x0F09])
 
+    def test_the_keyboard_comes_back_to_the_screen_after_the_chooser_and_every_button(self):
+        self.tab.evaluate(OPFS_WRITE % ("DEMO.plt", base64.b64encode(sample_pilot()).decode()),
+                          awaited=True)
+        self.give_files({"DEMO.plt": sample_pilot()})
+        self.tab.send("Page.setInterceptFileChooserDialog", {"enabled": True})
+        # A folder picker that answers at once, with the tab's own folder.
+        self.tab.evaluate("window.showDirectoryPicker = () => navigator.storage.getDirectory()")
+        self.tab.type("demo")
+        chooser = "#open"
+        cancel = "document.getElementById('file-input').dispatchEvent(new Event('cancel'))"
+        focus_back = "window.dispatchEvent(new Event('focus'))"
+        # Columns: what the visitor does, and then whether the file chooser
+        # was opened by it. Each ends with the keyboard wherever the page
+        # leaves it; Enter there must open the pilot, not a button again.
+        cases = [
+            ("the chooser cancelled", [chooser, cancel], True),
+            ("the chooser closed, the window focused again", [chooser, focus_back], True),
+            ("files chosen", [chooser, "files"], True),
+            ("the sample made", ["#sample"], False),
+            ("the sound turned on", ["#sound"], False),
+            ("the keys shown", ["#keys"], False),
+            ("the keys hidden", ["#keys"], False),
+            ("a folder chosen", ["#open-folder"], False),
+            ("the files chosen again", [chooser, "files"], True),
+        ]
+        for what, actions, opened in cases:
+            for action in actions:
+                if action == "files":
+                    self.give_files({"DEMO.plt": sample_pilot()})
+                elif action.startswith("#"):
+                    self.tab.click(action)
+                else:
+                    self.tab.evaluate(action)
+            if opened:
+                self.tab.wait_event("Page.fileChooserOpened")
+            self.assertTrue(self.tab.wait_for("document.activeElement.id === 'screen'"), what)
+            self.tab.key("Enter")
+            self.assertTrue(self.wait_text("Main Menu"), what)
+            self.tab.key("Escape")
+            self.assertTrue(self.wait_text("Save Changes To Pilot?"), what)
+            self.answer_save("n")
+        # Enter never opened the chooser again.
+        self.assertFalse([e for e in self.browser.events if e["method"] == "Page.fileChooserOpened"
+                          and e.get("sessionId") == self.tab.session])
 
-if __name__ == "__main__":
-    unittest.main(verbosity=2)
+    def edit_level(self, level):
+        """In the open pilot's main menu: the X-Wing's Proving Grounds level
+        becomes level, back in the main menu."""
+        self.keys(["p"], "X-Wing - Level: ")
+        self.keys([str(level), "Enter", "Ctrl+End", "Enter"], "Main Menu")
+
+    def shows_level(self, level):
+        """Opens DEMO and shows its X-Wing level, then closes it unsaved."""
+        self.keys(["Enter"], "Main Menu")
+        self.keys(["p"], "X-Wing - Level: %d" % level)
+        self.keys(["Escape"], "Main Menu")
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("n")
+
+    def test_a_file_opened_again_is_a_new_version_and_the_page_keeps_what_was_saved(self):
+        demo, other = sample_pilot(), sample_pilot("proving_level[0]=3")
+        again = {"the file opened again": lambda: self.give_files({"DEMO.plt": other}),
+                 "the sample made again": lambda: self.tab.click("#sample")}
+        for what, open_again in again.items():
+            # Opened again while the pilot is open, then saved: the save
+            # finds the file changed, as on a disk; when told to, it saves
+            # into the page's copy, which the next open reads.
+            self.give_files({"DEMO.plt": demo})
+            self.tab.type("demo")
+            self.keys(["Enter"], "Main Menu")
+            self.edit_level(8)
+            open_again()
+            self.keys(["Escape"], "Save Changes To Pilot?")
+            self.keys(["y"], "Pilot File Changed On Disk")
+            self.keys(["Enter"], "Save Changes To Pilot?")
+            self.answer_save("y")
+            self.assertEqual(self.tab.next_download(),
+                             ("DEMO.plt", sample_pilot("proving_level[0]=8")), what)
+            self.shows_level(8)
+            # Saved first, then opened again: the save goes through, the
+            # page's copy holds it, and a file opened over it while the
+            # pilot is open again is once more a new version.
+            self.keys(["Enter"], "Main Menu")
+            self.edit_level(5)
+            self.keys(["Escape"], "Save Changes To Pilot?")
+            self.answer_save("y")
+            self.assertFalse(self.shows("Pilot File Changed On Disk"), what)
+            self.assertEqual(self.tab.next_download(),
+                             ("DEMO.plt", sample_pilot("proving_level[0]=5")), what)
+            self.shows_level(5)
+            self.keys(["Enter"], "Main Menu")
+            open_again()
+            self.keys(["Escape"], "Save Changes To Pilot?")
+            self.keys(["y"], "Pilot File Changed On Disk")
+            self.keys(["Enter"], "Save Changes To Pilot?")
+            self.answer_save("n")
+
+    def test_a_save_is_told_in_the_status_line_until_the_files_change(self):
+        self.give_files({"DEMO.plt": sample_pilot()})
+        self.tab.type("demo")
+        self.keys(["Enter"], "Main Menu")
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("y")
+        self.tab.next_download()
+        said = "DEMO.plt saved: downloaded (your browser may add a number to its name)"
+        self.assertEqual(self.status(), said)
+        time.sleep(1)
+        self.assertEqual(self.status(), said)
+        # Opening and closing a pilot is nothing that happens to the files.
+        self.keys(["Enter"], "Main Menu")
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("n")
+        self.assertEqual(self.status(), said)
+        self.tab.click("#sample")
+        self.assertEqual(self.status(), "Pilots: DEMO.plt (saves are downloaded)")
+        # Into a folder.
+        self.folder_session("DEMO.plt", sample_pilot())
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("y")
+        folder = self.tab.evaluate("page.files.folder.name")
+        self.assertTrue(self.tab.wait_for("document.getElementById('status').textContent"
+                                          " === %r" % ("DEMO.plt saved into the folder " + folder)))
+        time.sleep(1)
+        self.assertEqual(self.status(), "DEMO.plt saved into the folder " + folder)
+
+    def test_files_that_no_pilot_name_can_open_are_listed_apart_with_why(self):
+        # Columns: the file's name, and why no name the editor takes opens
+        # it ("" when one does).
+        names = [
+            ("DEMO.plt", ""),
+            ("lower.PLT", ""),
+            ("12345678.Plt", ""),
+            ("a-b_c!~.plt", ""),
+            ("\u00c7A.plt", ""),  # C cedilla, code 128
+            ("notes.txt", "not a .plt file"),
+            ("DEMO.plt.bak", "not a .plt file"),
+            (".plt", "not a .plt file"),
+            ("DEMOplt", "not a .plt file"),
+            ("MY PILOT.plt", "a blank in its name"),
+            (" DEMO.plt", "a blank in its name"),
+            ("123456789.plt", "longer than 8 letters"),
+            ("\u00e7a.plt", "letters the editor cannot type"),  # c cedilla, code 135
+            ("\u00c9COLE.plt", "letters the editor cannot type"),  # code 144
+            ("\u20acURO.plt", "letters the editor cannot type"),  # not in code page 437
+        ]
+        self.give_files({name: sample_pilot() for name, _ in names})
+        openable = sorted(name for name, why in names if not why)
+        self.assertEqual(sorted(self.tab.evaluate("Array.from(page.files.own.keys())")), openable)
+        self.assertEqual(self.status(), "Pilots: %s (saves are downloaded)" % ", ".join(
+            name for name, why in names if not why))
+        listed = self.tab.evaluate("Array.from(document.querySelectorAll('#unopenable li'),"
+                                   " (item) => item.textContent)")
+        want = []
+        for reason in ("not a .plt file", "a blank in its name", "longer than 8 letters",
+                       "letters the editor cannot type"):
+            want.append(reason + ": " + ", ".join(n for n, why in names if why == reason))
+        self.assertEqual(listed, want)
+        self.tab.type("12345678")
+        self.keys(["Enter"], "Main Menu")
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("n")
+        # A folder's files: those that are no pilot files at all are counted.
+        for name in ("DEMO.plt", "MY PILOT.plt", "notes.txt", "readme"):
+            self.tab.evaluate(OPFS_WRITE % (name, ""), awaited=True)
+        self.tab.evaluate("navigator.storage.getDirectory().then((d) => page.files.useFolder(d))",
+                          awaited=True)
+        self.assertTrue(self.tab.wait_for(
+            "document.querySelectorAll('#unopenable li').length === 2"))
+        self.assertEqual(self.tab.evaluate("Array.from(document.querySelectorAll('#unopenable li'),"
+                                           " (item) => item.textContent)"),
+                         ["not a .plt file: 2 files", "a blank in its name: MY PILOT.plt"])

@@ -4,7 +4,7 @@
 // download of the file, at once), or a folder the user chose, whose files
 // are read and written in place through the File System Access API. Every
 // call that may wait for the browser answers through done(), at once when
-// it can.
+// it can. It also tells which files no name the editor takes can reach.
 "use strict";
 
 // Short reasons, in the words the program shows for the same failures on a
@@ -26,17 +26,40 @@ function foldCase(name) {
   return name.replace(/[A-Z]/g, (c) => c.toLowerCase());
 }
 
+const NOT_A_PILOT = "not a .plt file";
+// The reasons a file cannot be opened, in the order the page lists them.
+const UNOPENABLE_REASONS = [NOT_A_PILOT, "a blank in its name", "longer than 8 letters",
+  "letters the editor cannot type"];
+
+// Why the editor can never open the file called name, or "" when it can:
+// the editor looks for NAME.plt, where NAME is what its name field takes
+// (1 to 8 characters, letters made capitals, of codes 33 to 128 in code
+// page 437: "!" to "~", the house and C cedilla) with no blank.
+function unopenable(name) {
+  const match = /^(.+)\.plt$/i.exec(name);
+  if (!match) return NOT_A_PILOT;
+  const letters = Array.from(match[1]);
+  if (letters.some((c) => c.codePointAt(0) <= 32)) return "a blank in its name";
+  if (letters.length > 8) return "longer than 8 letters";
+  if (!letters.every((c) => (c >= "!" && c <= "~") || c === "\u2302" || c === "\u00c7"))
+    return "letters the editor cannot type";
+  return "";
+}
+
 function Files() {
   this.own = new Map(); // name -> {bytes, id, version, time}: the page's own files
+  this.ownUnopenable = new Map(); // name -> why: files opened that no name reaches
   this.folder = null; // the chosen folder's handle, when it is the directory
   this.folderNumber = 0; // which folder: the first of a stamp's two file numbers
   this.folderIds = new Map(); // name -> id of the files of the folder
+  this.folderUnopenable = new Map(); // name -> why, for the chosen folder's files
   this.handles = new Map(); // fd -> {name, file} or {name, handle, folder, id, pending}
   this.nextFd = 3;
   this.nextId = 1;
+  this.taken = 0; // how many files the user has opened into the page, for whoever watches
   this.error = "";
   this.onchange = null; // called when the directory or its files change
-  this.onsave = null; // called with a file's name when a save reached it
+  this.onsave = null; // called with what to tell the user when a save reached its file
 }
 
 Files.prototype.fail = function (reason) {
@@ -50,29 +73,62 @@ Files.prototype.changed = function () {
 // The user's side: files opened into the page (File objects), which make
 // the page's own directory the current one.
 Files.prototype.addFiles = async function (list) {
-  for (const file of list) this.addBytes(file.name, new Uint8Array(await file.arrayBuffer()));
+  const files = [];
+  for (const file of list) files.push([file.name, new Uint8Array(await file.arrayBuffer())]);
+  for (const [name, bytes] of files) this.putBytes(name, bytes);
+  this.taken += files.length;
+  this.useOwn();
 };
 
-// Puts bytes into the page's own directory as name; a file of that name
-// already there is the same file with new contents.
+// Puts bytes into the page's own directory as name and makes it the
+// current directory.
 Files.prototype.addBytes = function (name, bytes) {
+  this.putBytes(name, bytes);
+  this.useOwn();
+};
+
+// A file of that name already there is the same file with new contents: a
+// new version of it, whose stamp differs, so that a pilot open from it
+// finds it changed before its save, as on a disk; and whatever is saved
+// later goes into it, where the next open of the pilot reads it.
+Files.prototype.putBytes = function (name, bytes) {
+  const why = unopenable(name);
+  if (why) {
+    this.ownUnopenable.set(name, why);
+    return;
+  }
   const known = this.own.get(name);
-  this.own.set(name, {
-    bytes,
-    id: known ? known.id : this.nextId++,
-    version: known ? known.version + 1 : 0,
-    time: Date.now(),
-  });
+  if (!known) {
+    this.own.set(name, { bytes, id: this.nextId++, version: 0, time: Date.now() });
+    return;
+  }
+  known.bytes = bytes;
+  known.version++;
+  known.time = Date.now();
+};
+
+Files.prototype.useOwn = function () {
   this.folder = null;
   this.changed();
 };
 
-// Makes the folder behind a FileSystemDirectoryHandle the current directory.
+// Makes the folder behind a FileSystemDirectoryHandle the current
+// directory; what it holds that no name reaches is listed once it is read.
 Files.prototype.useFolder = function (handle) {
   this.folder = handle;
   this.folderNumber++;
   this.folderIds = new Map();
+  this.folderUnopenable = new Map();
   this.changed();
+  const number = this.folderNumber;
+  return (async () => {
+    const found = new Map();
+    for await (const [name, entry] of handle.entries())
+      if (entry.kind === "file" && unopenable(name)) found.set(name, unopenable(name));
+    if (number !== this.folderNumber) return;
+    this.folderUnopenable = found;
+    this.changed();
+  })().catch(() => {});
 };
 
 // What the current directory is, for the page to show.
@@ -80,6 +136,23 @@ Files.prototype.describe = function () {
   if (this.folder) return "Pilots from the folder " + this.folder.name + ", saved into their files";
   if (this.own.size === 0) return "No pilot files yet: open some, or make a sample pilot";
   return "Pilots: " + Array.from(this.own.keys()).join(", ") + " (saves are downloaded)";
+};
+
+// The files of the current directory that no name the editor takes can
+// open, as lines "why: name, name" in the order of UNOPENABLE_REASONS. A
+// folder's files that are not pilot files at all are only counted.
+Files.prototype.unopenableLines = function () {
+  const files = this.folder ? this.folderUnopenable : this.ownUnopenable;
+  const lines = [];
+  for (const why of UNOPENABLE_REASONS) {
+    const names = Array.from(files).filter(([, w]) => w === why).map(([name]) => name);
+    if (names.length === 0) continue;
+    if (this.folder && why === NOT_A_PILOT)
+      lines.push(why + ": " + names.length + (names.length === 1 ? " file" : " files"));
+    else
+      lines.push(why + ": " + names.join(", "));
+  }
+  return lines;
 };
 
 Files.prototype.folderId = function (name) {
@@ -98,14 +171,13 @@ Files.prototype.open = function (name, done) {
       return done(-2);
     }
     this.handles.set(fd, { name, file });
-    this.changed();
     return done(fd);
   }
   this.folder.getFileHandle(name).then(
     (handle) => {
       const id = this.folderId(name);
-      this.handles.set(fd, { name, handle, folder: this.folderNumber, id, pending: null });
-      this.changed();
+      this.handles.set(fd, { name, handle, folder: this.folderNumber, folderName: this.folder.name,
+        id, pending: null });
       done(fd);
     },
     (error) => {
@@ -172,7 +244,7 @@ Files.prototype.sync = function (fd, done) {
   const open = this.handles.get(fd);
   if (open.file) {
     download(open.name, open.file.bytes);
-    if (this.onsave) this.onsave(open.name, "downloaded");
+    this.saved(open.name + " saved: downloaded (your browser may add a number to its name)");
     return done(1);
   }
   if (!open.pending) return done(1);
@@ -184,7 +256,7 @@ Files.prototype.sync = function (fd, done) {
     .then(
       () => {
         open.pending = null;
-        if (this.onsave) this.onsave(open.name, "saved into the folder");
+        this.saved(open.name + " saved into the folder " + open.folderName);
         done(1);
       },
       (error) => {
@@ -194,9 +266,12 @@ Files.prototype.sync = function (fd, done) {
       });
 };
 
+Files.prototype.saved = function (what) {
+  if (this.onsave) this.onsave(what);
+};
+
 Files.prototype.close = function (fd) {
   this.handles.delete(fd);
-  this.changed();
   return 1;
 };
 

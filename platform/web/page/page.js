@@ -1,9 +1,9 @@
 // The page around the program: it starts the program (vantorel.js) and
 // gives it the screen, the keyboard, the sleeps, the speaker and the file
 // table it asks for through Module.page; and it holds the buttons, the
-// question before a tab with an open pilot is closed, and the offer to
-// start again once the program has ended. The page loads only its own
-// files and sends nothing anywhere.
+// status line, the question before a tab with an open pilot is closed, and
+// the offer to start again once the program has ended. The page loads only
+// its own files and sends nothing anywhere.
 "use strict";
 
 // Keys typed faster than the program takes them wait here, in order; past
@@ -63,10 +63,12 @@ const page = {
     oscillator.start(now);
     oscillator.stop(now + ms / 1000);
   },
-  // The program has ended (its status is 1 after Esc, as always).
+  // The program has ended (its status is 1 after Esc, as always). Its last
+  // screen stays, without a cursor.
   ended() {
     this.running = false;
     this.queue.length = 0;
+    this.screen.hideCursor();
     document.getElementById("ended").hidden = false;
     document.getElementById("restart").focus();
   },
@@ -92,28 +94,38 @@ const page = {
     document.getElementById("ended").hidden = true;
     // Focusing asks for the page's layout: it waits for the next frame's,
     // which keeps it out of the way of the program's first screen.
-    requestAnimationFrame(() => this.screen.element.focus());
+    requestAnimationFrame(() => giveScreenTheKeyboard());
   },
   failed(what) {
     this.running = false;
-    const status = document.getElementById("status");
-    status.textContent = "The editor stopped with an error: " + what;
+    statusLine.show("The editor stopped with an error: " + what);
   },
 
   // A keydown the editor takes goes to the program; the browser keeps
-  // every other key (Tab, F11, F12, its Ctrl and Alt shortcuts).
+  // every other key (Shift+Tab, F11, F12, its Ctrl and Alt shortcuts), and
+  // Enter, Space and Tab while a button has the keyboard.
   keydown(event) {
     if (event.isComposing) return;
-    if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " "))
+    if (!screenHasKeyboard() && (event.key === "Enter" || event.key === " " ||
+                                 event.key === "Tab"))
       return;
     const mods = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0);
-    const code = this.keyCode(mods.toString(16) + event.key);
-    if (code === undefined || !this.running) return;
-    event.preventDefault();
-    if (this.queue.length >= KEYS_WAITING) return this.tone(800, 20);
+    if (this.press(mods.toString(16) + event.key)) event.preventDefault();
+  },
+
+  // Queues the key named as in the program's list ("<mods><key>") for the
+  // program; false when the program does not take it or is not running.
+  press(name) {
+    const code = this.keyCode(name);
+    if (code === undefined || !this.running) return false;
+    if (this.queue.length >= KEYS_WAITING) {
+      this.tone(800, 20);
+      return true;
+    }
     this.queue.push(code);
     if (this.waiting && this.waiting.keysEndIt) this.wake();
+    return true;
   },
 
   keyCode(name) {
@@ -126,37 +138,92 @@ const page = {
     }
     return this.keys.get(name);
   },
+};
 
-  showFiles() {
-    document.getElementById("status").textContent = this.files.describe();
+// The status line: what the page's directory holds, or what just happened
+// to a file (a save), which stays until the files change again; and apart
+// from it the files that no pilot name can open, with why.
+const statusLine = {
+  line: document.getElementById("status"),
+  unopenable: document.getElementById("unopenable"),
+
+  show(text) {
+    this.line.textContent = text;
+  },
+  files() {
+    this.show(page.files.describe());
+    const lines = page.files.unopenableLines();
+    this.unopenable.hidden = lines.length === 0;
+    this.unopenable.replaceChildren(...lines.map((text) => {
+      const item = document.createElement("li");
+      item.textContent = text;
+      return item;
+    }));
+    this.unopenable.setAttribute("aria-label", "Files that no pilot name can open, and why");
   },
 };
+
+// The keyboard belongs to the screen unless the visitor moved it to one of
+// the page's controls on purpose (Shift+Tab, or a click that left it there).
+function screenHasKeyboard() {
+  const at = document.activeElement;
+  return !at || at === document.body || at === page.screen.element ||
+    at === touchKeys.input;
+}
+
+function giveScreenTheKeyboard() {
+  page.screen.element.focus({ preventScroll: true });
+}
 
 function fitScreen() {
   page.screen.fit(document.getElementById("screen-box"));
 }
 
-// The buttons. Each gives the keyboard back to the screen when done.
-function wirePage() {
+// The file chooser: the keyboard goes back to the screen when it closes,
+// whether files were chosen or not (its cancel event, or the window's
+// focus coming back from the browser's dialog).
+function wireChooser() {
   const input = document.getElementById("file-input");
-  const back = () => page.screen.element.focus();
-  document.getElementById("open").onclick = () => input.click();
-  input.onchange = () => page.files.addFiles(input.files).then(() => {
-    input.value = "";
-    back();
-  });
-  const folder = document.getElementById("open-folder");
-  if (window.showDirectoryPicker) {
-    folder.onclick = () => window.showDirectoryPicker({ mode: "readwrite" }).then(
-      (handle) => page.files.useFolder(handle), () => {}).then(back);
-  } else {
-    folder.disabled = true;
-    folder.title = "This browser cannot open folders; saves come as downloads";
-  }
-  document.getElementById("sample").onclick = () => {
-    page.files.addBytes("DEMO.plt", fromBase64(SAMPLE_PILOT));
-    back();
+  let open = false;
+  const closed = () => {
+    if (!open) return;
+    open = false;
+    giveScreenTheKeyboard();
   };
+  document.getElementById("open").onclick = () => {
+    open = true;
+    input.click();
+  };
+  input.addEventListener("cancel", closed);
+  window.addEventListener("focus", closed);
+  input.addEventListener("change", () => {
+    closed();
+    page.files.addFiles(input.files).then(() => (input.value = ""));
+  });
+}
+
+// "Open folder...", where the browser can: the File System Access API,
+// which a page opened from the disk may not use.
+function wireFolder() {
+  const folder = document.getElementById("open-folder");
+  const note = document.getElementById("folder-note");
+  let why = "";
+  if (location.protocol === "file:")
+    why = "Folders open only when the page comes from a web server; saves come as downloads.";
+  else if (!window.showDirectoryPicker)
+    why = "This browser cannot open folders; saves come as downloads.";
+  if (why) {
+    folder.disabled = true;
+    folder.title = why;
+    note.textContent = why;
+    note.hidden = false;
+    return;
+  }
+  folder.onclick = () => window.showDirectoryPicker({ mode: "readwrite" }).then(
+    (handle) => page.files.useFolder(handle), () => {}).then(giveScreenTheKeyboard);
+}
+
+function wireSound() {
   const sound = document.getElementById("sound");
   sound.onclick = () => {
     if (page.audio) {
@@ -167,14 +234,40 @@ function wirePage() {
     }
     sound.textContent = page.audio ? "Sound: on" : "Sound: off";
     sound.setAttribute("aria-pressed", page.audio ? "true" : "false");
-    back();
   };
-  document.getElementById("restart").onclick = () => page.start();
+}
 
-  page.files.onchange = () => page.showFiles();
-  page.files.onsave = (name, how) => {
-    document.getElementById("status").textContent = name + " " + how + ". " + page.files.describe();
+// Where the window is short, the help is a "Help" button's, over the screen.
+function wireHelp() {
+  const help = document.getElementById("help");
+  const button = document.getElementById("help-button");
+  const show = (shown) => {
+    document.body.classList.toggle("help-shown", shown);
+    button.setAttribute("aria-expanded", shown ? "true" : "false");
   };
+  button.onclick = () => show(!document.body.classList.contains("help-shown"));
+  help.addEventListener("click", () => show(false));
+}
+
+// The buttons. Every one gives the keyboard back to the screen when done,
+// but the file chooser's and the folder's, which do when their dialogs
+// close.
+function wirePage() {
+  wireChooser();
+  wireFolder();
+  wireSound();
+  wireHelp();
+  touchKeys.wire();
+  document.getElementById("sample").onclick = () =>
+    page.files.addBytes("DEMO.plt", fromBase64(SAMPLE_PILOT));
+  document.getElementById("restart").onclick = () => page.start();
+  document.querySelector("header").addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (button && button.id !== "open" && button.id !== "open-folder") giveScreenTheKeyboard();
+  });
+
+  page.files.onchange = () => statusLine.files();
+  page.files.onsave = (what) => statusLine.show(what);
   window.addEventListener("keydown", (event) => page.keydown(event));
   // A pilot open in the program (from its name to the save question) may
   // hold changes not yet saved: ask before the tab goes.
@@ -184,7 +277,21 @@ function wirePage() {
     event.returnValue = "";
   });
   new ResizeObserver(fitScreen).observe(document.getElementById("screen-box"));
-  page.screen.element.addEventListener("mousedown", back);
+  page.screen.element.addEventListener("pointerdown", giveScreenTheKeyboard);
+}
+
+// After the first visit the page's files come from the service worker's
+// cache, so that the page opens with no network. Not from the disk, where
+// workers cannot run, nor for the one-file page, which has no manifest.
+// The worker starts once the page is loaded and the browser is idle: its
+// start on the page's thread would hold back the program's first screen.
+function keepOffline() {
+  if (location.protocol === "file:" || !navigator.serviceWorker ||
+      !document.querySelector("link[rel=manifest]"))
+    return;
+  const register = () => navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  const idle = window.requestIdleCallback || ((then) => setTimeout(then, 1000));
+  window.addEventListener("load", () => idle(register, { timeout: 5000 }));
 }
 
 // The program first. Nothing here asks for the page's layout, so that the
@@ -194,7 +301,8 @@ function wirePage() {
 // is next laid out for a paint once the font is in.
 page.start();
 wirePage();
-page.showFiles();
+statusLine.files();
+keepOffline();
 fontLoaded.then(() => requestAnimationFrame(() => {
   page.screen.measureFont();
   fitScreen();

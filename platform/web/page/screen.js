@@ -39,8 +39,15 @@ function Screen(element) {
 // not; their glyphs stay in the text, unseen. Classes s1-s3, by code point.
 const SHADE_CLASSES = { 0x2591: " s1", 0x2592: " s2", 0x2593: " s3" };
 
+// The other line and block glyphs are stretched a little upwards and
+// downwards past their row (class ln), which cuts them off at its edges:
+// the browser places a glyph by its font's ascent rounded to a whole CSS
+// pixel, which at some sizes leaves a glyph short of its row's edge by up
+// to a device pixel and a half, a seam in a line that runs down.
 function cellClass(code, attr) {
-  return ATTRIBUTE_CLASSES[attr] + (SHADE_CLASSES[code] || "");
+  const shade = SHADE_CLASSES[code];
+  if (shade) return ATTRIBUTE_CLASSES[attr] + shade;
+  return ATTRIBUTE_CLASSES[attr] + (code >= 0x2500 && code <= 0x259f ? " ln" : "");
 }
 
 // Line and block glyphs (U+2500-U+259F) begin spans of their own, one for
@@ -104,33 +111,66 @@ Screen.prototype.setCursor = function (x, y, first, last, fg, shown) {
   this.cursor.hidden = !shown;
 };
 
+Screen.prototype.hideCursor = function () {
+  this.cursorWhere = "";
+  this.cursor.hidden = true;
+};
+
 // The screen's text, row by row, for whoever reads it back.
 Screen.prototype.text = function () {
   return this.rows.map((row) => row.textContent);
 };
 
-// Sizes and places the screen in its box, as large as fits, on whole
-// device pixels: a cell is a whole number of them wide, a row the whole
-// number just under the font's full height (a row's box cuts off the rest
-// of a line glyph's height), and each span as many cells wide as it holds,
-// so that its colours and shades begin and end on the grid whatever the
-// font's own advance comes to at that size. Line glyphs then meet their
-// neighbours, and shades continue across spans and rows.
+// The page's zoom (Ctrl and +), as far as the browser tells it: the
+// window's outer size does not change with it where the inner one does
+// (Chromium, Safari). The outer width also counts the window's borders, a
+// few pixels, so a ratio that near 1 is no zoom; and the outer height
+// counts the browser's bars, so a ratio that leaves them no plausible
+// height is a panel beside the page (a side bar, the developer tools), not
+// a zoom.
+function pageZoom() {
+  const zoom = window.outerWidth / window.innerWidth;
+  const bars = window.outerHeight - window.innerHeight * zoom;
+  return Math.abs(zoom - 1) > 0.04 && bars > -8 && bars < 250 ? zoom : 1;
+}
+
+// Sizes and places the screen in its box. The cell is chosen in CSS
+// pixels, as large as fits the box would have at a zoom of 1, so that
+// zooming in enlarges the screen as it does text (the box then scrolls),
+// and never smaller than fits the box as it is; then it is rounded down
+// to whole device pixels: a cell is a whole number of them wide, a row the
+// whole number just under the font's full height (a row's box cuts off
+// the rest of a line glyph's height), and each span as many cells wide as
+// it holds, so that its colours and shades begin and end on the grid
+// whatever the font's own advance comes to at that size. Line glyphs then
+// meet their neighbours, and shades continue across spans and rows.
 Screen.prototype.fit = function (box) {
   const ratio = window.devicePixelRatio || 1;
   const rowFor = (cell) => Math.floor(cell / glyphWidth * glyphHeight);
   const area = box.getBoundingClientRect();
-  let cell = Math.max(1, Math.floor(area.width * ratio / COLUMNS));
-  while (cell > 1 && rowFor(cell) * ROWS > area.height * ratio) cell--;
+  // What the box would measure at a zoom of 1, in the CSS pixels of now:
+  // the window grows by the zoom, the page's other parts keep their size.
+  const zoom = pageZoom();
+  const width = Math.max(area.width, area.width + window.innerWidth * (zoom - 1));
+  const height = Math.max(area.height, area.height + window.innerHeight * (zoom - 1));
+  let cell = Math.max(1, Math.floor(width * ratio / COLUMNS));
+  while (cell > 1 && rowFor(cell) * ROWS > height * ratio) cell--;
   const row = rowFor(cell);
   const style = this.element.style;
   style.setProperty("--font", cell / glyphWidth / ratio + "px");
   style.setProperty("--cell", cell / ratio + "px");
   style.setProperty("--row", row / ratio + "px");
   style.setProperty("--dot", 1 / ratio + "px");
+  // Past each edge half a CSS pixel (the rounding of the ascent) and one
+  // device pixel more.
+  style.setProperty("--stretch", (row + 2 * (ratio / 2 + 1)) / row);
+  // Centred where it fits, else from the box's top left corner, on the
+  // device pixels' grid.
   const grid = (at) => Math.round(at * ratio) / ratio;
-  style.left = grid(area.left + (area.width - COLUMNS * cell / ratio) / 2) - area.left + "px";
-  style.top = grid(area.top + (area.height - ROWS * row / ratio) / 2) - area.top + "px";
+  const left = Math.max(0, (area.width - COLUMNS * cell / ratio) / 2);
+  const top = Math.max(0, (area.height - ROWS * row / ratio) / 2);
+  style.left = grid(area.left + left) - area.left + "px";
+  style.top = grid(area.top + top) - area.top + "px";
 };
 
 // Measures the font's advance and full height (an inline box of text is

@@ -12,8 +12,9 @@ namespace {
 // The keys that are no characters and that the editor takes. Columns: the
 // name the browser gives, the keystroke's ASCII code and scan code, the
 // scan code with Ctrl held (0: the browser keeps Ctrl with it), and whether
-// Shift leaves the key as it is (the PC's Shift+F1 is another key, which
-// the editor does not use, so the browser keeps it).
+// Shift leaves the key as it is (the PC's Shift+F1 and Shift+Tab are other
+// keys, which the editor does not use, so the browser keeps them: Shift+Tab
+// moves to the page's buttons).
 struct NamedKey {
     const char *name;
     std::uint8_t ascii;
@@ -26,6 +27,7 @@ constexpr NamedKey named_keys[] = {
     {"Enter", 0x0D, SCAN_ENTER, 0, true},
     {"Escape", 0x1B, SCAN_ESC, 0, true},
     {"Backspace", 0x08, SCAN_BACKSPACE, 0, true},
+    {"Tab", 0x09, SCAN_TAB, 0, false},
     {"ArrowUp", 0, SCAN_UP, 0, true},
     {"ArrowDown", 0, SCAN_DOWN, 0, true},
     {"ArrowLeft", 0, SCAN_LEFT, 0, true},
@@ -60,34 +62,39 @@ bool named_key(const NamedKey &k, unsigned mods, PcKey *pc) {
     return true;
 }
 
-// The one code point of a UTF-8 text, or 0 when the text is empty,
-// malformed or longer.
+// The one code point of a UTF-8 text, or 0 when the text is empty, longer,
+// or not well-formed UTF-8: a stray continuation byte, a cut sequence, an
+// overlong form (C0 BF for "?"), a surrogate or a code point past U+10FFFF
+// gives nothing, so that no other spelling of a character reaches the
+// editor as that character.
 char32_t single_code_point(const char *text) {
     const auto *s = reinterpret_cast<const unsigned char *>(text);
-    int length = 0;
-    char32_t c = 0;
-    if (s[0] == 0) {
-        return 0;
-    } else if (s[0] < 0x80) {
-        length = 1;
-        c = s[0];
-    } else if ((s[0] & 0xE0) == 0xC0) {
-        length = 2;
-        c = s[0] & 0x1Fu;
-    } else if ((s[0] & 0xF0) == 0xE0) {
-        length = 3;
-        c = s[0] & 0x0Fu;
-    } else if ((s[0] & 0xF8) == 0xF0) {
-        length = 4;
-        c = s[0] & 0x07u;
-    } else {
-        return 0;
+    if (s[0] == 0) return 0;
+    // Columns: the lead byte's mask and value, the sequence's length, the
+    // lead's payload bits and the least code point of that length.
+    struct Form {
+        unsigned char mask, lead;
+        int length;
+        unsigned char bits;
+        char32_t least;
+    };
+    constexpr Form forms[] = {
+        {0x80, 0x00, 1, 0x7F, 0x00},
+        {0xE0, 0xC0, 2, 0x1F, 0x80},
+        {0xF0, 0xE0, 3, 0x0F, 0x800},
+        {0xF8, 0xF0, 4, 0x07, 0x10000},
+    };
+    for (const Form &f : forms) {
+        if ((s[0] & f.mask) != f.lead) continue;
+        char32_t c = s[0] & f.bits;
+        for (int i = 1; i < f.length; ++i) {
+            if ((s[i] & 0xC0) != 0x80) return 0;
+            c = c << 6 | (s[i] & 0x3Fu);
+        }
+        if (s[f.length] != '\0' || c < f.least || c > 0x10FFFF) return 0;
+        return c >= 0xD800 && c <= 0xDFFF ? 0 : c;
     }
-    for (int i = 1; i < length; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
-        c = c << 6 | (s[i] & 0x3Fu);
-    }
-    return s[length] == '\0' ? c : 0;
+    return 0;
 }
 
 bool character_key(char32_t c, unsigned mods, PcKey *pc) {
@@ -156,9 +163,9 @@ std::size_t dom_key_list(char *out, std::size_t size) {
     for (const NamedKey &k : named_keys)
         if (!append_key(out, size, &used, k.name, &k, 0)) return 0;
     // Every character code page 437 has, once: bytes 00h and 20h both
-    // show a blank, and 7Fh is no key.
+    // show a blank. 7Fh is the house, which the editor takes as it does
+    // from a terminal; the control character DEL is no key.
     for (int byte = 0x01; byte < 0x100; ++byte) {
-        if (byte == 0x7F) continue;
         const auto index = static_cast<std::size_t>(byte);
         if (!append_key(out, size, &used, cp437_to_utf8[index].data(), nullptr,
                         cp437_to_unicode[index]))

@@ -2,9 +2,12 @@
 // (KeyboardEvent.key: "a", "A", "Enter", "ArrowUp", "F1", ...) and the
 // modifier keys held, becomes the PC keystroke a US keyboard queues for it,
 // or none. A key the editor takes is kept from the browser; every other
-// key (Tab, F11, F12, Ctrl or Alt with a letter, anything with the Meta
-// key) is left to the browser and never reaches the editor. Pure: no
-// browser or operating-system header, so the native tests build it too.
+// key (Shift+Tab, F11, F12, Ctrl or Alt with a letter, anything with the
+// Meta key) is left to the browser and never reaches the editor. Plain Tab
+// is the editor's (ASCII 9, scan code 0Fh, as a terminal sends it); the
+// page gives it to the editor only while the screen has the keyboard.
+// Pure: no browser or operating-system header, so the native tests build
+// it too.
 #pragma once
 
 #include "console/console.h"
@@ -22,8 +25,10 @@ inline constexpr unsigned DOM_MODIFIERS = 0x10; // every combination is below th
 
 // True with the keystroke in *pc when the editor takes key (UTF-8) pressed
 // with mods; false when the browser keeps it. A character key is one code
-// point that code page 437 has: ASCII gives its code and the scan code of
-// its key, the rest their byte and scan code 0, as Alt and the keypad type
+// point that code page 437 has, in well-formed UTF-8 (an overlong form, a
+// surrogate, a stray or missing continuation byte or anything past
+// U+10FFFF gives nothing): ASCII gives its code and the scan code of its
+// key, the rest their byte and scan code 0, as Alt and the keypad type
 // them. Shift is already in the character; Ctrl and Alt together are
 // taken as AltGr, which types characters on many layouts.
 bool dom_key_to_pc(const char *key, unsigned mods, PcKey *pc);
