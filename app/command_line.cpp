@@ -16,9 +16,31 @@ const char *const command_help =
     "  -h, --help     show this help and end\n"
     "  -V, --version  show the version and end\n"
     "\n"
+    "Examples:\n"
+    "  vantorel ~/games/pilots\n"
+    "  vantorel ~/games/pilots/DEMO.plt\n"
+    "\n"
     "Type a pilot name and press Enter to open its file, or press Tab to\n"
     "complete the name or to choose from the list of the pilots there. Esc in\n"
     "the name field ends the editor. The manual page vantorel(1) tells the rest.\n";
+
+const char *const command_help_windows =
+    "Usage: vantorel [FOLDER | FILE.plt]\n"
+    "Edit the pilot files NAME.plt of FOLDER, or of the current folder; or open\n"
+    "the pilot file FILE.plt at once, in its own folder. A pilot file dropped\n"
+    "onto vantorel.exe opens the same way.\n"
+    "\n"
+    "  /?, /h, /help   show this help and end\n"
+    "  /v, /version    show the version and end\n"
+    "\n"
+    "Examples (a path with blanks goes in quotes):\n"
+    "  vantorel \"C:\\Games\\My Game\"\n"
+    "  vantorel \"C:\\Games\\My Game\\DEMO.plt\"\n"
+    "\n"
+    "Type a pilot name and press Enter to open its file, or press Tab to\n"
+    "complete the name or to choose from the list of the pilots there. Esc in\n"
+    "the name field ends the editor. vantorel.txt, beside vantorel.exe, tells\n"
+    "the rest.\n";
 
 const char *const command_version = "vantorel 2.0\n";
 
@@ -30,24 +52,40 @@ CommandLine mistake(const std::string &what) {
     return CommandLine{CommandAction::error, "", what + " (" + usage + ")"};
 }
 
-bool is_help(const std::string &argument) {
-    return argument == "--help" || argument == "-h";
+bool one_of(const std::string &argument, std::initializer_list<const char *> forms) {
+    for (const char *form : forms)
+        if (argument == form) return true;
+    return false;
 }
 
-bool is_version(const std::string &argument) {
-    return argument == "--version" || argument == "-V";
+bool is_help(const std::string &argument, CommandStyle style) {
+    return one_of(argument, {"--help", "-h"}) ||
+           (style == CommandStyle::windows && one_of(argument, {"/?", "-?", "/h", "/help"}));
+}
+
+bool is_version(const std::string &argument, CommandStyle style) {
+    return one_of(argument, {"--version", "-V"}) ||
+           (style == CommandStyle::windows && one_of(argument, {"/v", "/version"}));
+}
+
+// On Windows an option may begin with '/', which begins no path a user types
+// on its own ("/" alone is no option there).
+bool is_option(const std::string &argument, CommandStyle style) {
+    if (argument.size() < 2) return false;
+    return argument[0] == '-' || (style == CommandStyle::windows && argument[0] == '/' &&
+                                  argument.find_first_of("/\\", 1) == std::string::npos);
 }
 
 } // namespace
 
-CommandLine read_command_line(const std::vector<std::string> &arguments) {
+CommandLine read_command_line(const std::vector<std::string> &arguments, CommandStyle style) {
     bool options_done = false;
     std::vector<std::string> paths;
     std::string option;
     for (const std::string &argument : arguments) {
         if (!options_done && argument == "--") {
             options_done = true;
-        } else if (!options_done && argument.size() > 1 && argument[0] == '-') {
+        } else if (!options_done && is_option(argument, style)) {
             if (!option.empty()) return mistake("one option at most");
             option = argument;
         } else {
@@ -55,12 +93,21 @@ CommandLine read_command_line(const std::vector<std::string> &arguments) {
         }
     }
     if (!option.empty()) {
-        if (!is_help(option) && !is_version(option))
-            return mistake("unknown option '" + option + "'");
+        const bool help = is_help(option, style);
+        if (!help && !is_version(option, style)) return mistake("unknown option '" + option + "'");
         if (!paths.empty() || options_done) return mistake("'" + option + "' takes nothing else");
-        return CommandLine{is_help(option) ? CommandAction::help : CommandAction::version, "", ""};
+        return CommandLine{help ? CommandAction::help : CommandAction::version, "", ""};
     }
-    if (paths.size() > 1) return mistake("one directory or pilot file at most");
+    if (paths.size() > 1) {
+        // A path with blanks, not in quotes, comes as several arguments.
+        std::string joined = paths[0];
+        for (std::size_t i = 1; i < paths.size(); ++i) joined += " " + paths[i];
+        std::string why;
+        if (platform_path_kind(joined, &why) != PathKind::missing)
+            return CommandLine{CommandAction::error, "",
+                               "put a path with blanks in quotes: \"" + joined + "\""};
+        return mistake("one directory or pilot file at most");
+    }
     if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name");
     return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], ""};
 }

@@ -4,6 +4,8 @@
 // answered on the standard streams alone.
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 #include <vector>
 
@@ -23,9 +25,12 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program's name. --help (-h) or --version
-// (-V) alone ask for those; otherwise at most one argument, the path, which
-// may follow "--" when its name begins with '-'. Anything else is a mistake.
-CommandLine read_command_line(const std::vector<std::string> &arguments);
+// (-V) alone ask for those, and in Windows' style /?, -?, /h, /help and /v,
+// /version too; otherwise at most one argument, the path, which may follow
+// "--" when its name begins with '-'. Anything else is a mistake; several
+// arguments that together name a path are one without its quotes.
+CommandLine read_command_line(const std::vector<std::string> &arguments,
+                              CommandStyle style = platform_command_style);
 
 // Where the editor starts for a path of the command line: the directory to
 // make the current one ("" to stay) and the pilot file there to open at
@@ -41,8 +46,10 @@ struct StartPlace {
 // name) in *error for anything else.
 bool find_start_place(const std::string &path, StartPlace *place, std::string *error);
 
-// The texts printed for --help and --version, each ending in a newline.
+// The texts printed for --help (in Windows' style, command_help_windows)
+// and --version, each ending in a newline.
 extern const char *const command_help;
+extern const char *const command_help_windows;
 extern const char *const command_version;
 
 } // namespace vantorel

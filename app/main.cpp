@@ -5,28 +5,44 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// The message has been printed: where it would vanish with its window, it
+// waits for a key first.
+int held(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    vantorel::platform_hold_message();
+    return status;
+}
+
+int mistake(const std::string &what) {
+    std::fprintf(stderr, "vantorel: %s\n", what.c_str());
+    return held(2);
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     using namespace vantorel;
     const CommandLine command = read_command_line(platform_arguments(argc, argv));
     switch (command.action) {
-    case CommandAction::help: std::fputs(command_help, stdout); return 0;
-    case CommandAction::version: std::fputs(command_version, stdout); return 0;
-    case CommandAction::error:
-        std::fprintf(stderr, "vantorel: %s\n", command.error.c_str());
-        return 2;
+    case CommandAction::help:
+        std::fputs(platform_command_style == CommandStyle::windows ? command_help_windows
+                                                                   : command_help,
+                   stdout);
+        return held(0);
+    case CommandAction::version: std::fputs(command_version, stdout); return held(0);
+    case CommandAction::error: return mistake(command.error);
     case CommandAction::edit: break;
     }
     StartPlace place;
     std::string why;
-    if (!command.path.empty() && !find_start_place(command.path, &place, &why)) {
-        std::fprintf(stderr, "vantorel: %s\n", why.c_str());
-        return 2;
-    }
-    if (!place.directory.empty() && !platform_change_directory(place.directory, &why)) {
-        std::fprintf(stderr, "vantorel: %s: %s\n", place.directory.c_str(), why.c_str());
-        return 2;
-    }
+    if (!command.path.empty() && !find_start_place(command.path, &place, &why)) return mistake(why);
+    if (!place.directory.empty() && !platform_change_directory(place.directory, &why))
+        return mistake(place.directory + ": " + why);
     const char *first_file = place.pilot_file.empty() ? nullptr : place.pilot_file.c_str();
     return run_on_platform("vantorel", [first_file](PlatformSession &) {
         return static_cast<int>(editor_main(first_file));

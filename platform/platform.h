@@ -50,6 +50,17 @@ PathKind platform_path_kind(const std::string &path, std::string *error);
 // The characters that end the name of a folder in a path ("/" on POSIX).
 extern const char *const platform_path_separators;
 
+// How the platform's users write a command line: POSIX's -h and --help, or
+// Windows' /? and /help as well, with its paths in the help's examples.
+enum class CommandStyle { posix, windows };
+extern const CommandStyle platform_command_style;
+
+// Called once the program has printed a message it ends on (its help, a
+// mistake, a path it cannot use). Where the program's window closes as it
+// ends (a Windows console of its own, as a double-click or a drop onto the
+// program gives), the user is asked to press a key first, to read it.
+void platform_hold_message();
+
 // Makes path the current directory, where pilots are looked up by name.
 // False with the system's reason in *error when it cannot.
 bool platform_change_directory(const std::string &path, std::string *error);

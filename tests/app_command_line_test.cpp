@@ -39,7 +39,7 @@ TEST(CommandLine, ArgumentsChooseWhatTheProgramDoes) {
     for (const Case &c : cases) {
         std::string where;
         for (const std::string &a : c.arguments) where += " '" + a + "'";
-        const CommandLine got = read_command_line(c.arguments);
+        const CommandLine got = read_command_line(c.arguments, CommandStyle::posix);
         EXPECT_EQ(got.action, c.action) << where;
         if (c.action == CommandAction::edit) {
             EXPECT_EQ(got.path, c.path) << where;
@@ -52,7 +52,48 @@ TEST(CommandLine, ArgumentsChooseWhatTheProgramDoes) {
     }
 }
 
+// Windows' forms of the options, which POSIX takes for paths.
+TEST(CommandLine, WindowsStyleTakesSlashOptionsToo) {
+    struct Case {
+        const char *argument;
+        CommandAction windows, posix;
+    };
+    constexpr Case cases[] = {
+        {"/?", CommandAction::help, CommandAction::edit},
+        {"-?", CommandAction::help, CommandAction::error},
+        {"/h", CommandAction::help, CommandAction::edit},
+        {"/help", CommandAction::help, CommandAction::edit},
+        {"/v", CommandAction::version, CommandAction::edit},
+        {"/version", CommandAction::version, CommandAction::edit},
+        {"--help", CommandAction::help, CommandAction::help},
+        {"-V", CommandAction::version, CommandAction::version},
+        {"/x", CommandAction::error, CommandAction::edit},
+        {"/games/pilots", CommandAction::edit, CommandAction::edit}, // a path, not an option
+        {"\\server\\pilots", CommandAction::edit, CommandAction::edit},
+        {"/", CommandAction::edit, CommandAction::edit},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(read_command_line({c.argument}, CommandStyle::windows).action, c.windows)
+            << c.argument;
+        EXPECT_EQ(read_command_line({c.argument}, CommandStyle::posix).action, c.posix)
+            << c.argument;
+    }
+    EXPECT_EQ(read_command_line({"/?", "extra"}, CommandStyle::windows).action,
+              CommandAction::error);
+}
+
 using StartPlaces = EditorTest;
+
+// A folder with a blank in its name, given without quotes, arrives as two
+// arguments: the mistake says to put it in quotes.
+TEST_F(StartPlaces, APathWithBlanksOutOfQuotesIsToldToTakeThem) {
+    std::filesystem::create_directory("My Game");
+    const CommandLine got = read_command_line({"My", "Game"});
+    EXPECT_EQ(got.action, CommandAction::error);
+    EXPECT_EQ(got.error, "put a path with blanks in quotes: \"My Game\"");
+    EXPECT_EQ(read_command_line({"No", "Such"}).error.find("one directory or pilot file at most"),
+              0u);
+}
 
 // Real files of a scratch directory: a directory is where to start, a
 // pilot file is opened in its own directory (its name exactly, not a match

@@ -50,6 +50,11 @@ std::vector<std::string> platform_arguments(int argc, char **argv) {
 
 const char *const platform_path_separators = "/";
 
+const CommandStyle platform_command_style = CommandStyle::posix;
+
+// A terminal stays open after the program: nothing to hold.
+void platform_hold_message() {}
+
 PathKind platform_path_kind(const std::string &path, std::string *error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

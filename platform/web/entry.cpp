@@ -47,6 +47,10 @@ std::vector<std::string> platform_arguments(int, char **) {
 
 const char *const platform_path_separators = "/";
 
+const CommandStyle platform_command_style = CommandStyle::posix;
+
+void platform_hold_message() {}
+
 PathKind platform_path_kind(const std::string &, std::string *error) {
     *error = "a page has no paths";
     return PathKind::missing;

@@ -2,6 +2,7 @@
 #include "platform/web/page_driver.h"
 
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ EM_JS(void, page_frame, (int x, int y, int first, int last, int fg, int shown),
       { Module.page.frame(x, y, first, last, fg, shown); });
 
 // The next keystroke the page queued (ASCII code plus 256 times the scan
-// code), or -1 when none waits.
+// code), or a pasted character (its code point plus PASTED), or -1 when
+// none waits.
 EM_JS(int, page_take_key, (), { return Module.page.takeKey(); });
 
 // Sleeps ms milliseconds; a key the page receives meanwhile ends the sleep
@@ -45,18 +47,31 @@ constexpr std::int64_t WAKE_AFTER_TICK_US = 1'000;
 constexpr std::uint16_t CURSOR_OFF_BIT = 0x2000;
 constexpr int CELL_LINES = 8;
 
+// The page's mark of a pasted character (page.js: PASTED).
+constexpr int PASTED = 0x1000000;
+
 } // namespace
 
 PageDriver::PageDriver() : ClockedDriver(platform_monotonic_us, platform_time_of_day_us) {}
 
-// Takes what the page queued while there is room; true when a key came.
+// Takes what the page queued while there is room; true when a key came. A
+// pasted character the code page lacks is no key at all.
 bool PageDriver::take_keys() {
     bool any = false;
     while (con_keys_waiting() < CON_KEY_QUEUE_SIZE) {
         const int code = page_take_key();
         if (code < 0) break;
-        con_key_push(PcKey{static_cast<std::uint8_t>(code & 0xFF),
-                           static_cast<std::uint8_t>((code >> 8) & 0xFF)});
+        PcKey key{static_cast<std::uint8_t>(code & 0xFF),
+                  static_cast<std::uint8_t>((code >> 8) & 0xFF)};
+        if (code >= PASTED) {
+            const auto point = static_cast<char32_t>(code - PASTED);
+            const int byte = point < 0x80 ? static_cast<int>(point) : unicode_to_cp437(point);
+            if (byte <= 0) continue;
+            key = byte < 0x80 ? pc_key_for_ascii(static_cast<std::uint8_t>(byte))
+                              : PcKey{static_cast<std::uint8_t>(byte), 0};
+            key.pasted = true;
+        }
+        con_key_push(key);
         any = true;
     }
     return any;

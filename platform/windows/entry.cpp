@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/windows/console_driver.h"
 #include "platform/windows/tables/windows_command_line.h"
+#include "platform/windows/tables/windows_console_owner.h"
 #include "platform/windows/wide_text.h"
 
 #include <cstdio>
@@ -54,6 +55,31 @@ std::vector<std::string> platform_arguments(int, char **) {
     std::vector<std::string> arguments = split_command_line(utf8_from_wide(GetCommandLineW()));
     arguments.erase(arguments.begin());
     return arguments;
+}
+
+const CommandStyle platform_command_style = CommandStyle::windows;
+
+// The console is the program's own when it is the only process attached
+// to it (a double-click, a drop onto the .exe, a shortcut); cmd, PowerShell
+// and Windows Terminal's shell are attached too when they start it. Under
+// wine a program started from a Linux shell is alone as well, in a
+// terminal that stays: there it never waits.
+void platform_hold_message() {
+    DWORD processes[4];
+    const DWORD count = GetConsoleProcessList(processes, 4);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    if (!console_closes_at_exit(count, wine)) return;
+    std::fputs("Press any key to close this window.\n", stdout);
+    std::fflush(stdout);
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record;
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
 }
 
 // A drive's own current directory ("C:") ends a folder's name too.

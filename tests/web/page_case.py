@@ -236,3 +236,16 @@ class PageCase(unittest.TestCase):
 
     def status(self):
         return self.tab.evaluate("document.getElementById('status').textContent")
+
+    def pilot_buttons(self):
+        """The names on the status line's pilot buttons, in order."""
+        return self.tab.evaluate("Array.from(document.querySelectorAll('#pilots button'),"
+                                 " (button) => button.textContent)")
+
+    def paste(self, text):
+        """Pastes text as the browser does, into whatever has the keyboard."""
+        self.tab.evaluate("(() => { const data = new DataTransfer();"
+                          " data.setData('text/plain', %r);"
+                          " (document.activeElement || document.body).dispatchEvent("
+                          "new ClipboardEvent('paste', {clipboardData: data, bubbles: true}));"
+                          " })()" % text)

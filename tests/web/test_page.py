@@ -364,7 +364,8 @@ class Page(PageCase):
         self.answer_save("n")
         self.assertEqual(self.status(), said)
         self.tab.click("#sample")
-        self.assertEqual(self.status(), "Pilots: DEMO.plt (saves are downloaded)")
+        self.assertEqual(self.status(), "Pilots opened (saves are downloaded):")
+        self.assertEqual(self.pilot_buttons(), ["DEMO.plt"])
         # Into a folder.
         self.folder_session("DEMO.plt", sample_pilot())
         self.keys(["Escape"], "Save Changes To Pilot?")
@@ -398,8 +399,8 @@ class Page(PageCase):
         self.give_files({name: sample_pilot() for name, _ in names})
         openable = sorted(name for name, why in names if not why)
         self.assertEqual(sorted(self.tab.evaluate("Array.from(page.files.own.keys())")), openable)
-        self.assertEqual(self.status(), "Pilots: %s (saves are downloaded)" % ", ".join(
-            name for name, why in names if not why))
+        self.assertEqual(self.status(), "Pilots opened (saves are downloaded):")
+        self.assertEqual(self.pilot_buttons(), [name for name, why in names if not why])
         listed = self.tab.evaluate("Array.from(document.querySelectorAll('#unopenable li'),"
                                    " (item) => item.textContent)")
         want = []

@@ -46,6 +46,17 @@ function unopenable(name) {
   return "";
 }
 
+// What a failed open of a folder's file answers the program, by the
+// browser's name for the error.
+const OPEN_FAILURES = {
+  NotFoundError: -2,
+  TypeError: -2,
+  NotAllowedError: -3,
+  SecurityError: -3,
+  NoModificationAllowedError: -3,
+  TypeMismatchError: -5,
+};
+
 function Files() {
   this.own = new Map(); // name -> {bytes, id, version, time}: the page's own files
   this.ownUnopenable = new Map(); // name -> why: files opened that no name reaches
@@ -116,6 +127,7 @@ Files.prototype.useOwn = function () {
 // directory; what it holds that no name reaches is listed once it is read.
 Files.prototype.useFolder = function (handle) {
   this.folder = handle;
+  this.folderWritable = true; // chosen for reading and writing
   this.folderNumber++;
   this.folderIds = new Map();
   this.folderUnopenable = new Map();
@@ -131,11 +143,16 @@ Files.prototype.useFolder = function (handle) {
   })().catch(() => {});
 };
 
+// The page's own files that the editor can open, for their buttons.
+Files.prototype.openable = function () {
+  return this.folder ? [] : Array.from(this.own.keys());
+};
+
 // What the current directory is, for the page to show.
 Files.prototype.describe = function () {
   if (this.folder) return "Pilots from the folder " + this.folder.name + ", saved into their files";
   if (this.own.size === 0) return "No pilot files yet: open some, or make a sample pilot";
-  return "Pilots: " + Array.from(this.own.keys()).join(", ") + " (saves are downloaded)";
+  return "Pilots opened (saves are downloaded):";
 };
 
 // The files of the current directory that no name the editor takes can
@@ -160,8 +177,9 @@ Files.prototype.folderId = function (name) {
   return this.folderIds.get(name);
 };
 
-// The program's side. open: a handle for name, -2 when nothing has that
-// name, -1 on any other failure.
+// The program's side. open: a handle for name, or on failure -2 when
+// nothing has that name, -3 when it may not be written, -5 when it is no
+// file, -1 for anything else.
 Files.prototype.open = function (name, done) {
   const fd = this.nextFd++;
   if (!this.folder) {
@@ -173,6 +191,9 @@ Files.prototype.open = function (name, done) {
     this.handles.set(fd, { name, file });
     return done(fd);
   }
+  // Whether the page may still write there, for the next save to ask.
+  this.folder.queryPermission({ mode: "readwrite" }).then(
+    (state) => (this.folderWritable = state === "granted"), () => {});
   this.folder.getFileHandle(name).then(
     (handle) => {
       const id = this.folderId(name);
@@ -182,7 +203,7 @@ Files.prototype.open = function (name, done) {
     },
     (error) => {
       this.fail(error);
-      done(error.name === "NotFoundError" || error.name === "TypeError" ? -2 : -1);
+      done(OPEN_FAILURES[error.name] || -1);
     });
 };
 
@@ -252,6 +273,7 @@ Files.prototype.sync = function (fd, done) {
   let stream = null;
   open.handle.createWritable({ keepExistingData: true })
     .then((s) => (stream = s).write({ type: "write", position: 0, data: bytes }))
+    .then(() => (open.cut !== undefined ? stream.truncate(open.cut) : undefined))
     .then(() => stream.close())
     .then(
       () => {
@@ -273,6 +295,48 @@ Files.prototype.saved = function (what) {
 Files.prototype.close = function (fd) {
   this.handles.delete(fd);
   return 1;
+};
+
+// Every name of the current directory (its files and folders), or null when
+// it cannot be read.
+Files.prototype.list = function (done) {
+  if (!this.folder) return done(Array.from(this.own.keys()));
+  (async () => {
+    const names = [];
+    for await (const entry of this.folder.keys()) names.push(entry);
+    return names;
+  })().then(done, (error) => {
+    this.fail(error);
+    done(null);
+  });
+};
+
+// Cuts the file to size bytes: a save that failed part way, taken back. A
+// folder's file is cut at the sync. 1.
+Files.prototype.setSize = function (fd, size) {
+  const open = this.handles.get(fd);
+  if (open.handle) {
+    if (open.pending) open.pending = open.pending.slice(0, size);
+    open.cut = size;
+    return 1;
+  }
+  open.file.bytes = open.file.bytes.slice(0, size);
+  open.file.version++;
+  open.file.time = Date.now();
+  return 1;
+};
+
+// Whether the file named name may be written: the page's own files always;
+// a folder's while the browser lets the page write into it.
+Files.prototype.mayWrite = function (name) {
+  if (!this.folder || this.folderWritable) return true;
+  this.error = FILE_ERRORS.NoModificationAllowedError;
+  return false;
+};
+
+// What the current directory is called, for the program's messages.
+Files.prototype.where = function () {
+  return this.folder ? "the folder " + this.folder.name : "the files opened into this page";
 };
 
 // The names of the directory equal to name regardless of case.

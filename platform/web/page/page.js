@@ -9,6 +9,12 @@
 // Keys typed faster than the program takes them wait here, in order; past
 // this many, a key is dropped with a click, as a PC keyboard's buffer does.
 const KEYS_WAITING = 64;
+// A pasted character waits among the keys as its code point plus this
+// (the program types it only into a field being edited, and drops the rest
+// of a paste without a word); a paste has no limit but this many
+// characters.
+const PASTED = 0x1000000;
+const PASTE_LIMIT = 1 << 20;
 
 const page = {
   screen: new Screen(document.getElementById("screen")),
@@ -16,6 +22,7 @@ const page = {
   keyList: "", // the program's list of the keys it takes (dom_key_list)
   keys: null, // from it, "<mods hex digit><key>" -> ASCII code + 256 * scan code
   queue: [],
+  typed: 0, // the keys of the queue that were typed, not pasted
   waiting: null, // the program's sleep: {wakeUp, keysEndIt, timer}
   running: false,
   audio: null, // the AudioContext, once the user allows sound
@@ -29,7 +36,10 @@ const page = {
     this.keys = null;
   },
   takeKey() {
-    return this.queue.length ? this.queue.shift() : -1;
+    if (!this.queue.length) return -1;
+    const code = this.queue.shift();
+    if (code < PASTED) this.typed--;
+    return code;
   },
   sleep(ms, keysEndIt, wakeUp) {
     if (keysEndIt && this.queue.length) return wakeUp();
@@ -68,6 +78,7 @@ const page = {
   ended() {
     this.running = false;
     this.queue.length = 0;
+    this.typed = 0;
     this.screen.hideCursor();
     document.getElementById("ended").hidden = false;
     document.getElementById("restart").focus();
@@ -78,6 +89,7 @@ const page = {
   start() {
     this.stats.started = performance.now();
     this.queue.length = 0;
+    this.typed = 0;
     this.running = true;
     const failed = (what) => this.failed(what);
     try {
@@ -119,13 +131,45 @@ const page = {
   press(name) {
     const code = this.keyCode(name);
     if (code === undefined || !this.running) return false;
-    if (this.queue.length >= KEYS_WAITING) {
+    if (this.typed >= KEYS_WAITING) {
       this.tone(800, 20);
       return true;
     }
     this.queue.push(code);
+    this.typed++;
     if (this.waiting && this.waiting.keysEndIt) this.wake();
     return true;
+  },
+
+  // Text pasted while the screen has the keyboard: each character waits
+  // for the program as a pasted one.
+  paste(text) {
+    if (!this.running) return;
+    for (const c of text) {
+      if (this.queue.length >= PASTE_LIMIT) break;
+      this.queue.push(PASTED + c.codePointAt(0));
+    }
+    if (this.waiting && this.waiting.keysEndIt) this.wake();
+  },
+
+  // The pilot button of file name: in the name window the keys a visitor
+  // would press to open it (Home, the name over the whole field, Enter);
+  // while a pilot is open, a word on what to do first.
+  openPilot(name) {
+    if (!this.running) {
+      statusLine.show("Start the editor again first");
+      return;
+    }
+    if (this.files.handles.size > 0) {
+      statusLine.show("Leave the pilot you are editing first");
+      return;
+    }
+    const stem = Array.from(name.replace(/\.plt$/i, ""));
+    while (stem.length < 8) stem.push(" ");
+    this.press("0Home");
+    for (const c of stem) this.press("0" + c);
+    this.press("0Enter");
+    giveScreenTheKeyboard();
   },
 
   keyCode(name) {
@@ -152,6 +196,16 @@ const statusLine = {
   },
   files() {
     this.show(page.files.describe());
+    const pilots = document.getElementById("pilots");
+    pilots.replaceChildren(...page.files.openable().map((name) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = name;
+      button.title = "Open " + name + " in the editor";
+      button.onclick = () => page.openPilot(name);
+      return button;
+    }));
+    pilots.hidden = pilots.childElementCount === 0;
     const lines = page.files.unopenableLines();
     this.unopenable.hidden = lines.length === 0;
     this.unopenable.replaceChildren(...lines.map((text) => {
@@ -269,6 +323,11 @@ function wirePage() {
   page.files.onchange = () => statusLine.files();
   page.files.onsave = (what) => statusLine.show(what);
   window.addEventListener("keydown", (event) => page.keydown(event));
+  window.addEventListener("paste", (event) => {
+    if (!screenHasKeyboard() || !event.clipboardData) return;
+    event.preventDefault();
+    page.paste(event.clipboardData.getData("text"));
+  });
   // A pilot open in the program (from its name to the save question) may
   // hold changes not yet saved: ask before the tab goes.
   window.addEventListener("beforeunload", (event) => {
