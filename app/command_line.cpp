@@ -15,6 +15,7 @@ const char *const command_help =
     "\n"
     "  -h, --help     show this help and end\n"
     "  -V, --version  show the version and end\n"
+    "  --no-mouse     leave the mouse to the terminal (as VANTOREL_MOUSE=0 does)\n"
     "\n"
     "Examples:\n"
     "  vantorel ~/games/pilots\n"
@@ -32,6 +33,7 @@ const char *const command_help_windows =
     "\n"
     "  /?, /h, /help   show this help and end\n"
     "  /v, /version    show the version and end\n"
+    "  --no-mouse      leave the mouse to the console window\n"
     "\n"
     "Examples (a path with blanks goes in quotes):\n"
     "  vantorel \"C:\\Games\\My Game\"\n"
@@ -46,7 +48,8 @@ const char *const command_version = "vantorel 2.0\n";
 
 namespace {
 
-constexpr const char *usage = "usage: vantorel [--help | --version | DIRECTORY | FILE.plt]";
+constexpr const char *usage =
+    "usage: vantorel [--help | --version | [--no-mouse] [DIRECTORY | FILE.plt]]";
 
 CommandLine mistake(const std::string &what) {
     return CommandLine{CommandAction::error, "", what + " (" + usage + ")"};
@@ -80,11 +83,14 @@ bool is_option(const std::string &argument, CommandStyle style) {
 
 CommandLine read_command_line(const std::vector<std::string> &arguments, CommandStyle style) {
     bool options_done = false;
+    bool pointer = true;
     std::vector<std::string> paths;
     std::string option;
     for (const std::string &argument : arguments) {
         if (!options_done && argument == "--") {
             options_done = true;
+        } else if (!options_done && argument == "--no-mouse") {
+            pointer = false;
         } else if (!options_done && is_option(argument, style)) {
             if (!option.empty()) return mistake("one option at most");
             option = argument;
@@ -95,7 +101,8 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
     if (!option.empty()) {
         const bool help = is_help(option, style);
         if (!help && !is_version(option, style)) return mistake("unknown option '" + option + "'");
-        if (!paths.empty() || options_done) return mistake("'" + option + "' takes nothing else");
+        if (!paths.empty() || options_done || !pointer)
+            return mistake("'" + option + "' takes nothing else");
         return CommandLine{help ? CommandAction::help : CommandAction::version, "", ""};
     }
     if (paths.size() > 1) {
@@ -109,7 +116,7 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
         return mistake("one directory or pilot file at most");
     }
     if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name");
-    return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], ""};
+    return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], "", pointer};
 }
 
 bool find_start_place(const std::string &path, StartPlace *place, std::string *error) {

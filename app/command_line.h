@@ -20,15 +20,17 @@ enum class CommandAction {
 
 struct CommandLine {
     CommandAction action = CommandAction::edit;
-    std::string path;  // edit: a directory or a pilot file; empty for the current directory
-    std::string error; // error: one line, naming the mistake and the usage
+    std::string path;    // edit: a directory or a pilot file; empty for the current directory
+    std::string error;   // error: one line, naming the mistake and the usage
+    bool pointer = true; // edit: the screen answers the mouse (--no-mouse: not)
 };
 
 // Reads the arguments after the program's name. --help (-h) or --version
 // (-V) alone ask for those, and in Windows' style /?, -?, /h, /help and /v,
 // /version too; otherwise at most one argument, the path, which may follow
-// "--" when its name begins with '-'. Anything else is a mistake; several
-// arguments that together name a path are one without its quotes.
+// "--" when its name begins with '-', and --no-mouse with it. Anything else
+// is a mistake; several arguments that together name a path are one
+// without its quotes.
 CommandLine read_command_line(const std::vector<std::string> &arguments,
                               CommandStyle style = platform_command_style);
 

@@ -64,6 +64,28 @@ void bar(int line, std::uint8_t attr) {
     scr_attr(list_x, static_cast<std::int16_t>(list_y + line), row_width, 1, attr);
 }
 
+// What a pointer event does in the list, as the key it stands for: the
+// wheel is Up or Down; a double click on a row, or a click on the barred
+// row, is Enter there; a click on another row moves the bar to it (and is
+// no key then, 0); anything else is no key.
+KeyCode pointed(const Mission *list, int *i, int *r) {
+    const PointerEvent p = con_pointer();
+    if (p.kind == PointerKind::wheel_up) return KEY_UP;
+    if (p.kind == PointerKind::wheel_down) return KEY_DOWN;
+    const int line = p.y - list_y;
+    if (!vantorel::is_click(p) || p.x < list_x || p.x >= list_x + row_width || line < 0 ||
+        line >= visible)
+        return 0;
+    if (line != *r) {
+        bar(*r, clr_label);
+        *i += line - *r;
+        *r = line;
+        show_row(list[*i], *r);
+        if (p.kind != PointerKind::double_click) return 0;
+    }
+    return KEY_ENTER;
+}
+
 // The two-field form on the bar's line: score, then patch mark.
 void edit_row(Mission &m, int line) {
     std::int32_t score = m.score;
@@ -96,10 +118,13 @@ void edit_historical() {
     for (int line = 0; line < visible; ++line) show_row(list[line], line);
 
     const std::uint16_t shape = cur_hide();
+    const vantorel::PointerTaken pointer;
     int i = 0, r = 0; // the barred entry, and the line it stands on
     for (bool listing = true; listing;) {
         bar(r, clr_field_edit);
-        switch (kbd_wait()) {
+        KeyCode key = kbd_wait();
+        if (key == KEY_POINTER) key = pointed(list, &i, &r);
+        switch (key) {
         case KEY_DOWN:
             if (i == entries - 1) break;
             bar(r, clr_label);

@@ -44,6 +44,7 @@ int main(int argc, char **argv) {
     if (!place.directory.empty() && !platform_change_directory(place.directory, &why))
         return mistake(place.directory + ": " + why);
     const char *first_file = place.pilot_file.empty() ? nullptr : place.pilot_file.c_str();
+    platform_use_pointer(command.pointer);
     return run_on_platform("vantorel", [first_file](PlatformSession &) {
         return static_cast<int>(editor_main(first_file));
     });

@@ -37,7 +37,11 @@ void menu_main() {
     std::int16_t selection = 1;
     for (;;) {
         switch (bar_menu(10, 11, 23, main_items, &selection, ALIGN_CENTRE)) {
-        case 0: return;
+        case 0:
+            // Esc leads to the save question; a click beside the menu to
+            // nothing at all.
+            if (last_key == KEY_POINTER) break;
+            return;
         case 1: edit_status(); break;
         case 2: edit_rank(); break;
         case 3: edit_experience(); break;

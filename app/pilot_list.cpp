@@ -63,6 +63,22 @@ int next_beginning(const List &list, KeyCode key) {
     return -1;
 }
 
+// What a pointer event does in the list, as the key it stands for: the
+// wheel is Up or Down, a click on a name is Enter with the bar moved there,
+// a click outside the window is Esc; anything else is no key (0).
+KeyCode pointed(List &list) {
+    const PointerEvent p = con_pointer();
+    if (p.kind == PointerKind::wheel_up) return KEY_UP;
+    if (p.kind == PointerKind::wheel_down) return KEY_DOWN;
+    if (!is_click(p)) return 0;
+    const int line = p.y - FIRST_ROW;
+    if (p.x > LIST_X && p.x < FRAME_RIGHT && line >= 0 && line < list.shown) {
+        move_bar(list, list.top + line);
+        return KEY_ENTER;
+    }
+    return con_in_top_window(p.x, p.y) ? 0 : KEY_ESC;
+}
+
 } // namespace
 
 int pilot_list(const PilotName *names, int count, int barred) {
@@ -72,10 +88,15 @@ int pilot_list(const PilotName *names, int count, int barred) {
     const std::uint16_t shape = cur_hide();
     list.top = std::clamp(barred, 0, count - list.shown);
     move_bar(list, barred);
+    const PointerTaken pointer;
     int chosen = -2;
     while (chosen == -2) {
         draw(list);
-        const KeyCode key = kbd_wait();
+        KeyCode key = kbd_wait();
+        if (key == KEY_POINTER) {
+            key = pointed(list);
+            if (key == 0) continue;
+        }
         switch (key) {
         case KEY_UP: move_bar(list, list.barred - 1); break;
         case KEY_DOWN: move_bar(list, list.barred + 1); break;

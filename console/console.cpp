@@ -35,8 +35,11 @@ constexpr std::array<Cell, CON_CELLS> blank_screen() {
 
 std::array<Cell, CON_CELLS> video_memory = blank_screen();
 
-// Keystroke ring: head is the next key to read, count the keys waiting.
+// Keystroke ring: head is the next key to read, count the keys waiting. A
+// pointer entry's event stands beside it, at the same place.
 std::array<PcKey, CON_KEY_QUEUE_SIZE> key_queue;
+std::array<PointerEvent, CON_KEY_QUEUE_SIZE> pointer_queue;
+PointerEvent pointer_seen;
 int key_head = 0;
 int key_count = 0;
 
@@ -55,10 +58,12 @@ int display_columns = CON_COLUMNS;
 int display_rows = CON_ROWS;
 
 // The open windows' rectangles, oldest first.
-struct WindowRows {
-    int top, bottom; // screen rows, 1-25
+struct WindowRect {
+    int x, y, w, h;
+    int top() const { return std::clamp(y, 1, CON_ROWS); }
+    int bottom() const { return std::clamp(y + h - 1, 1, CON_ROWS); }
 };
-std::array<WindowRows, CON_MAX_WINDOWS> windows;
+std::array<WindowRect, CON_MAX_WINDOWS> windows;
 int window_count = 0; // may exceed CON_MAX_WINDOWS: the deeper ones are not kept
 
 bool too_small() {
@@ -71,8 +76,8 @@ int first_row_for(int rows) {
     int low = CON_ROWS + 1, high = 0;
     const int kept = std::min(window_count, CON_MAX_WINDOWS);
     for (int i = 0; i < kept; ++i) {
-        low = std::min(low, windows[i].top);
-        high = std::max(high, windows[i].bottom);
+        low = std::min(low, windows[i].top());
+        high = std::max(high, windows[i].bottom());
     }
     if (!(cursor_shape & CON_CURSOR_HIDDEN)) {
         low = std::min<int>(low, cursor_y);
@@ -81,7 +86,7 @@ int first_row_for(int rows) {
     const int last_first = CON_ROWS - rows + 1;
     if (high == 0) return 1;
     if (high - low + 1 <= rows) return std::clamp(high - rows + 1, 1, last_first);
-    return std::clamp(kept > 0 ? windows[kept - 1].top : low, 1, last_first);
+    return std::clamp(kept > 0 ? windows[kept - 1].top() : low, 1, last_first);
 }
 
 } // namespace
@@ -154,12 +159,14 @@ bool con_key_check(PcKey *key) {
     if (key_count == 0) driver->await_input();
     if (key_count == 0) return false;
     *key = key_queue[key_head];
+    if (key->scan == CON_POINTER_SCAN && key->ascii == 0) pointer_seen = pointer_queue[key_head];
     return true;
 }
 
 PcKey con_key_read() {
     while (key_count == 0) driver->await_input();
     PcKey key = key_queue[key_head];
+    if (key.scan == CON_POINTER_SCAN && key.ascii == 0) pointer_seen = pointer_queue[key_head];
     key_head = (key_head + 1) % CON_KEY_QUEUE_SIZE;
     --key_count;
     return key;
@@ -170,11 +177,15 @@ void con_set_display_size(int columns, int rows) {
     display_rows = rows;
 }
 
-void con_window_opened(int, int y, int, int h) {
-    if (window_count < CON_MAX_WINDOWS)
-        windows[window_count] =
-            WindowRows{std::clamp(y, 1, CON_ROWS), std::clamp(y + h - 1, 1, CON_ROWS)};
+void con_window_opened(int x, int y, int w, int h) {
+    if (window_count < CON_MAX_WINDOWS) windows[window_count] = WindowRect{x, y, w, h};
     ++window_count;
+}
+
+bool con_in_top_window(int x, int y) {
+    if (window_count == 0 || window_count > CON_MAX_WINDOWS) return false;
+    const WindowRect &top = windows[window_count - 1];
+    return x >= top.x && x < top.x + top.w && y >= top.y && y < top.y + top.h;
 }
 
 void con_window_closed() {
@@ -198,6 +209,30 @@ bool con_key_push(PcKey key) {
     if (key_count == CON_KEY_QUEUE_SIZE) return false;
     key_queue[(key_head + key_count) % CON_KEY_QUEUE_SIZE] = key;
     ++key_count;
+    return true;
+}
+
+bool con_pointer_push(PointerEvent event) {
+    if (too_small() || key_count == CON_KEY_QUEUE_SIZE) return false;
+    const int at = (key_head + key_count) % CON_KEY_QUEUE_SIZE;
+    key_queue[at] = PcKey{0, CON_POINTER_SCAN};
+    pointer_queue[at] = event;
+    ++key_count;
+    return true;
+}
+
+PointerEvent con_pointer() {
+    return pointer_seen;
+}
+
+bool con_display_to_screen(int column, int row, std::int16_t *x, std::int16_t *y) {
+    const ConView view = con_view();
+    if (view.notice) return false;
+    const int sx = column - view.left;
+    const int line = row - view.top; // 1-based among the rows shown
+    if (sx < 1 || sx > CON_COLUMNS || line < 1 || line > view.rows) return false;
+    *x = static_cast<std::int16_t>(sx);
+    *y = static_cast<std::int16_t>(view.first_row + line - 1);
     return true;
 }
 
@@ -244,4 +279,5 @@ void con_reset() {
     display_columns = CON_COLUMNS;
     display_rows = CON_ROWS;
     window_count = 0;
+    pointer_seen = PointerEvent{};
 }

@@ -62,6 +62,20 @@ void con_set_cursor_shape(std::uint16_t shape);
 void con_cursor_position(std::int16_t *x, std::int16_t *y);
 void con_set_cursor_position(std::int16_t x, std::int16_t y);
 
+// The pointer (a mouse, a touch screen, a pen): what happened, at a cell of
+// the 80x25 screen (column 1-80, row 1-25), wherever the display shows it.
+enum class PointerKind : std::uint8_t { press, release, double_click, wheel_up, wheel_down };
+struct PointerEvent {
+    PointerKind kind = PointerKind::press;
+    std::int16_t x = 1, y = 1;
+};
+
+// A pointer event waits in the key queue among the keys, in the order they
+// came, as a keystroke of this scan code (and ASCII 0), which no key of the
+// PC gives; con_pointer() tells the event of the one read or looked at
+// last.
+inline constexpr std::uint8_t CON_POINTER_SCAN = 0xFE;
+
 // Keyboard check (BIOS 16h/01h): true and the next keystroke in *key, which
 // stays queued; false when none is waiting. An empty check first lets the
 // driver show the screen and wait a little for input (see driver.h).
@@ -101,6 +115,10 @@ inline constexpr int CON_MAX_WINDOWS = 16;
 void con_window_opened(int x, int y, int w, int h);
 void con_window_closed();
 
+// Whether cell (x, y) lies within the newest open window's rectangle (a
+// click there is the window's; one beside it, outside).
+bool con_in_top_window(int x, int y);
+
 // What to show now. At 80x25 or more, the whole screen, centred in a larger
 // display (the margins are the floor of half the spare columns and rows).
 // At 80x23 and 80x24, the rows that hold the cursor (when it shows) and
@@ -120,6 +138,19 @@ ConView con_view();
 // is a notice is dropped the same way.
 inline constexpr int CON_KEY_QUEUE_SIZE = 32;
 bool con_key_push(PcKey key);
+
+// Drivers put pointer events into the same queue, after the keys before
+// them, by the rules of con_key_push (a notice drops them, without a bell).
+bool con_pointer_push(PointerEvent event);
+
+// The pointer event of the latest pointer entry the program looked at or
+// took from the queue.
+PointerEvent con_pointer();
+
+// For drivers: the screen cell shown at column, row (1-based) of the
+// display, by the view now; false where the display shows no cell of the
+// screen (a margin, a row the view leaves out, the notice).
+bool con_display_to_screen(int column, int row, std::int16_t *x, std::int16_t *y);
 
 // Number of keystrokes waiting.
 int con_keys_waiting();

@@ -16,8 +16,9 @@ namespace {
 
 struct Item {
     PcKey key;
-    int idle_checks;             // > 0: an idle item
-    std::function<void()> check; // set: a checkpoint
+    int idle_checks;                                    // > 0: an idle item
+    std::function<void()> check;                        // set: a checkpoint
+    std::optional<PointerEvent> pointer = std::nullopt; // set: a pointer event
 };
 
 class HeadlessDriver final : public ConsoleDriver {
@@ -52,7 +53,10 @@ class HeadlessDriver final : public ConsoleDriver {
             if (--item.idle_checks == 0) script.pop_front();
             return;
         }
-        con_key_push(item.key);
+        if (item.pointer)
+            con_pointer_push(*item.pointer);
+        else
+            con_key_push(item.key);
         script.pop_front();
     }
 
@@ -142,6 +146,18 @@ void paste(const char *text) {
         key.pasted = true;
         push_item(Item{key, 0, {}});
     }
+}
+
+void pointer(PointerKind kind, int x, int y) {
+    push_item(Item{PcKey{0, 0},
+                   0,
+                   {},
+                   PointerEvent{kind, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}});
+}
+
+void click(int x, int y) {
+    pointer(PointerKind::press, x, y);
+    pointer(PointerKind::release, x, y);
 }
 
 void idle(int checks) {

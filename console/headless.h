@@ -59,7 +59,9 @@ void key(int code);           // a key code: positive is an ASCII code typed on 
                               // negative is a key without ASCII code (minus its scan code)
 void type(const char *text);  // each byte of text as a key
 void paste(const char *text); // each byte of text as a key of a paste
-void idle(int checks);        // that many empty keyboard checks
+void pointer(PointerKind kind, int x, int y); // a pointer event at cell x, y
+void click(int x, int y);                     // a press and its release there
+void idle(int checks);                        // that many empty keyboard checks
 void checkpoint(std::function<void()> check); // runs check when the program gets here, waiting
                                               // for the next key with the screen as it is then
 

@@ -101,11 +101,38 @@ void build(Menu &menu, const char *items, char alignment) {
     menu.hot_keys[menu.count] = '\0';
 }
 
-// The bar moves until Enter, Esc or a hot key; gives the selection it ends on.
-int run(const Menu &menu, int s) {
+// What a pointer event does in the menu: the wheel moves the bar as Up and
+// Down do (given back as those keys), a click on an item chooses it (its
+// number), one outside the menu's window ends the menu (-1); anything else
+// nothing (0).
+int pointed(const Menu &menu, KeyCode *key) {
+    const PointerEvent p = con_pointer();
+    if (p.kind == PointerKind::wheel_up) *key = KEY_UP;
+    if (p.kind == PointerKind::wheel_down) *key = KEY_DOWN;
+    if (!vantorel::is_click(p)) return 0;
+    if (p.x >= menu.x && p.x < menu.x + menu.width && p.y >= menu.y && p.y < menu.y + menu.count)
+        return p.y - menu.y + 1;
+    return con_in_top_window(p.x, p.y) ? 0 : -1;
+}
+
+// The bar moves until Enter, Esc, a hot key or a click; gives the selection
+// it ends on, and *outside true when a click outside the menu's window
+// ended it.
+int run(const Menu &menu, int s, bool *outside) {
+    const vantorel::PointerTaken pointer;
     for (;;) {
         paint_bar(menu, s);
-        const KeyCode key = kbd_wait();
+        KeyCode key = kbd_wait();
+        if (key == KEY_POINTER) {
+            const int item = pointed(menu, &key);
+            *outside = item < 0;
+            if (*outside) return s;
+            if (item > 0) {
+                unpaint_bar(menu, s);
+                paint_bar(menu, item);
+                return item;
+            }
+        }
         if (key == KEY_ENTER || key == KEY_ESC) return s;
         if (key == KEY_DOWN || key == KEY_UP) {
             unpaint_bar(menu, s);
@@ -141,9 +168,12 @@ std::int16_t bar_menu(std::int16_t x, std::int16_t y, std::int16_t width, const 
     // the menu's: the bar starts on item 1 instead, and the caller's value
     // is then changed only when the user chooses an item.
     const bool valid = *selection >= 1 && *selection <= menu.count;
-    const int s = run(menu, valid ? *selection : 1);
-    if (valid || last_key != KEY_ESC) *selection = static_cast<std::int16_t>(s);
+    bool outside = false;
+    const int s = run(menu, valid ? *selection : 1, &outside);
+    // A click outside the window ends the menu as Esc does, its key kept.
+    const bool cancelled = last_key == KEY_ESC || outside;
+    if (valid || !cancelled) *selection = static_cast<std::int16_t>(s);
 
     cur_restore(shape);
-    return last_key == KEY_ESC ? 0 : static_cast<std::int16_t>(s);
+    return cancelled ? 0 : static_cast<std::int16_t>(s);
 }

@@ -17,6 +17,11 @@
 // bar. Returns the chosen item's number, or 0 after Esc; last_key holds the
 // key that ended the menu. The cursor is hidden while the menu runs.
 //
+// The pointer: a click on an item chooses it as its hot key would; the
+// wheel moves the bar as Up and Down do; a click outside the newest open
+// window (the menu's own) ends the menu as Esc does, returning 0 with
+// last_key KEY_POINTER, for the caller that wants no cancel there.
+//
 // Limits: at most 30 items (later ones are left out) and a width of at most
 // 80 (wider is drawn as 80); an item longer than the width keeps its first
 // width characters. A selection outside 1 to n starts the bar on item 1 and

@@ -92,24 +92,49 @@ void put_centred(Corner at, int y, int w, std::uint8_t attr, const char *text) {
 }
 
 // Folds a key code to upper case, a to z only.
-// The wait of each mode; gives the box's result.
+// Where a click on the prompt "<Yes>    <No>" of the box lands: 'Y', 'N',
+// or 0 beside both. The prompt is centred as put_centred writes it.
+int answer_at(Corner at, int prompt_row, Measures m, const PointerEvent &p) {
+    const int prompt = static_cast<int>(std::strlen(yes_no_prompt));
+    const int first = at.x + 1 + (m.width + 2 - prompt) / 2;
+    if (p.y != prompt_row) return 0;
+    if (p.x >= first && p.x < first + 5) return 'Y';      // <Yes>
+    if (p.x >= first + 9 && p.x < first + 13) return 'N'; // <No>
+    return 0;
+}
+
+// The wait of each mode; gives the box's result. A click anywhere closes
+// a box that waits for any key, and is spent on it: it never reaches the
+// caller as the key of mode 'T' does. A question takes a click on its Yes
+// or No, and nothing else.
 std::int16_t wait_for_answer(char mode, Corner at, Measures m) {
+    const vantorel::PointerTaken pointer;
     const int prompt_row = at.y + m.lines + 3;
     switch (mode) {
     case BOX_ANY_KEY:
         put_centred(at, prompt_row, m.width, clr_msg_prompt, any_key_prompt);
-        kbd_wait();
+        while (kbd_wait() == KEY_POINTER && !vantorel::is_click(con_pointer())) {
+        }
         return 1;
     case BOX_KEY_PASSES:
         // kbd_poll leaves the key queued, so the caller's next read gets it;
         // the idle routine does not run here.
-        while (kbd_poll() == 0) {
+        for (;;) {
+            while (kbd_poll() == 0) {
+            }
+            if (last_key != KEY_POINTER) return 1;
+            con_key_read();
+            if (vantorel::is_click(con_pointer())) return 1;
         }
-        return 1;
     case BOX_YES_NO:
         put_centred(at, prompt_row, m.width, clr_msg_prompt, yes_no_prompt);
         for (;;) {
-            const int key = str_upper(kbd_wait());
+            int key = str_upper(kbd_wait());
+            if (key == KEY_POINTER) {
+                const PointerEvent p = con_pointer();
+                key = vantorel::is_click(p) ? answer_at(at, prompt_row, m, p) : 0;
+                if (key == 0) continue; // a click beside the answers: not a refused key
+            }
             if (key == 'Y') return 1;
             if (key == 'N') return 0;
             beep();

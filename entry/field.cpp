@@ -7,6 +7,7 @@
 #include "dialogs/msgbox.h"
 #include "entry/checks.h"
 #include "entry/field_format.h"
+#include "entry/form.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "text/dates.h"
@@ -152,7 +153,29 @@ void put_back(Editor &e) {
     if (e.refused_stored) std::memcpy(e.value, e.earlier, vantorel::field::checked_value_size(e.f));
 }
 
+// A click: inside the field it moves the cursor there; on another field of
+// the running form it leaves this one as Down does, its entry checked and
+// stored (true then); anywhere else it does nothing.
+bool clicked(Editor &e) {
+    const PointerEvent p = con_pointer();
+    if (!vantorel::is_click(p)) return false;
+    if (p.y == e.y && p.x >= e.x && p.x < e.x + e.f.width) {
+        e.pos = p.x - e.x;
+        e.replace = false;
+        return false;
+    }
+    const std::int16_t field = form_field_at(p.x, p.y);
+    if (field == 0 || field == form_field_at(e.x, e.y)) return false;
+    // Checked as Down is (the range check reads the key), then told as the
+    // pointer's, for the form to move to the field clicked.
+    last_key = KEY_DOWN;
+    if (!leave(e)) return false;
+    last_key = KEY_POINTER;
+    return true;
+}
+
 void edit_loop(Editor &e) {
+    const vantorel::PointerTaken pointer;
     for (;;) {
         e.draw(clr_field_edit);
         con_set_cursor_position(static_cast<std::int16_t>(e.x + e.pos), e.y);
@@ -162,6 +185,10 @@ void edit_loop(Editor &e) {
         kbd_take_paste(false);
         if (kbd_pasted()) {
             if (key >= 32 && key <= 128) type_char(e, key, true);
+            continue;
+        }
+        if (key == KEY_POINTER) {
+            if (clicked(e)) return;
             continue;
         }
         switch (key) {

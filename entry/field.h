@@ -25,6 +25,11 @@
 // variable while the user is still in the field; leaving the field without
 // an accepted entry puts the value it came with back.
 //
+// The pointer: a click in the field moves the cursor to that character; a
+// click on another field of a running form (form_field_at) leaves the field
+// as Down does, ending with last_key KEY_POINTER; other pointer events do
+// nothing.
+//
 // The caller guarantees that the field lies on one screen row (x + width -
 // 1 <= 80) and that an S value holds no more than width characters; only
 // width characters of it are read. A format with any other type letter, or

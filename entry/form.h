@@ -17,11 +17,18 @@ void form_field(std::int16_t n, std::int16_t x, std::int16_t y, const char *labe
                 const char *format, const char *options, void *value);
 
 // Moves to the next field by the key that ended the edit (Enter and Down
-// forward, Up back, Ctrl+Home to 1, Ctrl+End to count) and gives 1 while
-// the form goes on, 0 once it has ended: Enter on field count, or Esc (or,
-// with flag nonzero, any other negative key). The first call after the
-// paint pass makes field 1 active and clears last_key.
+// forward, Up back, Ctrl+Home to 1, Ctrl+End to count, a click to the field
+// it fell on) and gives 1 while the form goes on, 0 once it has ended:
+// Enter on field count, or Esc (or, with flag nonzero, any other negative
+// key but the pointer's). The first call after the paint pass makes field 1
+// active and clears last_key.
 std::int16_t form_next(std::int16_t count, std::int16_t flag);
 
-// Back to the state at start: form_active 0. For tests.
+// While a form runs: the number of its field whose label or cells hold
+// cell (x, y), as form_field last showed them; 0 for none, and outside a
+// form. Up to FORM_MAX_FIELDS fields are known.
+inline constexpr int FORM_MAX_FIELDS = 32;
+std::int16_t form_field_at(std::int16_t x, std::int16_t y);
+
+// Back to the state at start: form_active 0, no form running. For tests.
 void form_reset();

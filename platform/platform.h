@@ -35,6 +35,11 @@ class PlatformSession {
 // status, where a signal ended it).
 int run_on_platform(const char *program, const std::function<int(PlatformSession &)> &body);
 
+// Whether the platform's screen answers the pointer (a mouse, a touch
+// screen, a pen). On at start; a program turns it off (--no-mouse) before
+// run_on_platform, to leave the mouse to the terminal.
+void platform_use_pointer(bool use);
+
 // The program's arguments after its name, as UTF-8 (main's argc and argv;
 // a platform whose system hands them over in another form reads them from
 // there).

@@ -9,7 +9,17 @@ KeyCode last_key = 0;
 namespace {
 
 void (*idle_routine)() = nullptr;
-bool take_paste = false;  // pasted keys are read (a field is being edited)
+bool take_paste = false;   // pasted keys are read (a field is being edited)
+bool take_pointer = false; // pointer events are read (a routine answers them)
+
+// Whether the program may read key now.
+bool readable(const PcKey &key) {
+    if (key.ascii == 0 && key.scan == 0) return false; // Ctrl+Break
+    if (key.pasted && !take_paste) return false;
+    if (key.ascii == 0 && key.scan == CON_POINTER_SCAN)
+        return take_pointer && con_pointer().kind != PointerKind::release;
+    return true;
+}
 bool last_pasted = false; // the key kbd_wait gave last came from a paste
 
 } // namespace
@@ -19,9 +29,10 @@ KeyCode kbd_poll() {
     PcKey key{};
     for (;;) {
         if (!con_key_check(&key)) return 0;
-        if ((key.ascii != 0 || key.scan != 0) && (take_paste || !key.pasted)) break;
+        if (readable(key)) break;
         // The Ctrl+Break entry: no key, and nothing may wait behind it for
-        // ever. A paste where none is taken: gone without a word.
+        // ever. A paste or a pointer event where none is taken: gone without
+        // a word.
         con_key_read();
     }
     last_key = key.ascii != 0 ? static_cast<KeyCode>(key.ascii) : static_cast<KeyCode>(-key.scan);
@@ -48,6 +59,16 @@ bool kbd_pasted() {
     return last_pasted;
 }
 
+bool vantorel::is_click(const PointerEvent &e) {
+    return e.kind == PointerKind::press || e.kind == PointerKind::double_click;
+}
+
+bool kbd_take_pointer(bool take) {
+    const bool before = take_pointer;
+    take_pointer = take;
+    return before;
+}
+
 void kbd_set_idle(void (*idle)()) {
     idle_routine = idle;
 }
@@ -70,5 +91,6 @@ void kbd_reset() {
     last_key = 0;
     idle_routine = nullptr;
     take_paste = false;
+    take_pointer = false;
     last_pasted = false;
 }

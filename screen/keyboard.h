@@ -2,6 +2,8 @@
 // here; the code of the most recent one is kept in last_key.
 #pragma once
 
+#include "console/console.h"
+
 #include <cstdint>
 
 // A keystroke: its ASCII code when it has one (1-255), otherwise minus its
@@ -23,6 +25,7 @@ inline constexpr KeyCode KEY_PGDN = -81;       // Page Down
 inline constexpr KeyCode KEY_DEL = -83;        // Del
 inline constexpr KeyCode KEY_CTRL_END = -117;  // Ctrl+End
 inline constexpr KeyCode KEY_CTRL_HOME = -119; // Ctrl+Home
+inline constexpr KeyCode KEY_POINTER = -254;   // a pointer event (con_pointer() tells which)
 
 // The code of the key most recently seen. kbd_poll writes it on every call;
 // menus, fields and forms read it, and screens set it to 0 when they close.
@@ -38,6 +41,13 @@ KeyCode kbd_poll();
 // Whether pasted keys are read: only while a field is being edited, which
 // types them; false at start.
 void kbd_take_paste(bool take);
+
+// Whether pointer events are read (as KEY_POINTER, with con_pointer() for
+// what and where): only by the routines that answer them (menus, lists,
+// message boxes, fields), each while it waits; elsewhere kbd_poll drops
+// them unseen, without a beep. A release is never read: a routine acts on
+// the press. Returns the setting before, for the routine to put back.
+bool kbd_take_pointer(bool take);
 
 // Whether the key kbd_wait returned last came from a paste.
 bool kbd_pasted();
@@ -55,6 +65,25 @@ KeyCode kbd_wait_kept();
 // state at start). It must return at once and must not read the keyboard.
 void kbd_set_idle(void (*idle)());
 
+namespace vantorel {
+
+// Pointer events read while this lives (kbd_take_pointer), as before after.
+class PointerTaken {
+  public:
+    PointerTaken() : before_(kbd_take_pointer(true)) {}
+    ~PointerTaken() { kbd_take_pointer(before_); }
+    PointerTaken(const PointerTaken &) = delete;
+    PointerTaken &operator=(const PointerTaken &) = delete;
+
+  private:
+    bool before_;
+};
+
+// Whether the pointer event e is a click (a press or a double click).
+bool is_click(const PointerEvent &e);
+
+} // namespace vantorel
+
 // Hides the cursor and returns the shape it had, for cur_restore.
 std::uint16_t cur_hide();
 
@@ -64,6 +93,6 @@ void cur_restore(std::uint16_t shape);
 // A 300 Hz tone for 150 ms; returns when it has sounded.
 void beep();
 
-// Back to the state at start: last_key 0, no idle routine, pastes not
-// taken. For tests.
+// Back to the state at start: last_key 0, no idle routine, pastes and
+// pointer events not taken. For tests.
 void kbd_reset();

@@ -285,12 +285,32 @@ void Session::key(int code) {
     trace_ += key_name(code);
 }
 
+void Session::pointer(PointerKind kind, int x, int y) {
+    headless::pointer(kind, x, y);
+    ++keys_;
+    static constexpr const char *kinds[] = {"press", "release", "double", "wheel up", "wheel down"};
+    trace_ += "<" + std::string(kinds[static_cast<int>(kind)]) + " " + std::to_string(x) + "," +
+              std::to_string(y) + ">";
+}
+
+void Session::click(int x, int y) {
+    pointer(PointerKind::press, x, y);
+    pointer(PointerKind::release, x, y);
+}
+
 void Session::note(const std::string &what) {
     trace_ += "\n[" + what + "] ";
 }
 
+// Keys the context ignores, and releases of the pointer, which nothing
+// answers.
 void Session::noise() {
-    for (int i = rng_.below(3); i > 0; --i) key(pick(rng_, ignored_keys));
+    for (int i = rng_.below(3); i > 0; --i) {
+        if (rng_.percent(20))
+            pointer(PointerKind::release, rng_.between(1, 80), rng_.between(1, 25));
+        else
+            key(pick(rng_, ignored_keys));
+    }
 }
 
 void Session::script(int budget) {
@@ -373,7 +393,17 @@ void Session::main_menu(Record &record) {
             noise();
             continue;
         }
-        if (action < 65) {
+        if (action < 25) {
+            // Beside the menu's window (9, 8, 27 x 12): nothing at all.
+            note("click beside the main menu");
+            click(rng_.between(40, 80), rng_.between(6, 24));
+            continue;
+        }
+        if (action < 50) {
+            selection = rng_.between(1, 7);
+            note("click on item " + std::to_string(selection));
+            click(rng_.between(10, 32), 10 + selection);
+        } else if (action < 65) {
             selection = rng_.between(1, 7);
             const char hot = hot_keys[selection - 1];
             key(rng_.percent(50) ? hot : std::tolower(hot));
@@ -399,11 +429,22 @@ int Session::choose(const char *hot_keys, int items, int start) {
         const int action = over() || steps > 6 ? 99 : rng_.below(100);
         if (action < 20) {
             noise();
-        } else if (action < 50) {
+        } else if (action < 35) {
             const int item = rng_.between(1, items);
             const char hot = hot_keys[item - 1];
             key(rng_.percent(50) ? hot : std::tolower(hot));
             return item;
+        } else if (action < 45) {
+            // The choice windows' items stand from (16, 16), 23 wide.
+            const int item = rng_.between(1, items);
+            note("click on item " + std::to_string(item));
+            click(rng_.between(16, 38), 15 + item);
+            return item;
+        } else if (action < 50) {
+            const bool down = rng_.percent(50);
+            pointer(down ? PointerKind::wheel_down : PointerKind::wheel_up, rng_.between(1, 80),
+                    rng_.between(1, 25));
+            s = down ? s % items + 1 : (s + items - 2) % items + 1;
         } else if (action < 75) {
             const bool down = rng_.percent(50);
             key(down ? KEY_DOWN : KEY_UP);
@@ -411,6 +452,11 @@ int Session::choose(const char *hot_keys, int items, int start) {
         } else if (action < 90) {
             key(KEY_ENTER);
             return s;
+        } else if (action < 95) {
+            // Beside the window (15, 13, at most 27 x 11): as Esc.
+            note("click beside the choice");
+            click(rng_.between(45, 80), rng_.between(2, 24));
+            return 0;
         } else {
             key(KEY_ESC);
             return 0;
@@ -570,25 +616,54 @@ void Session::historical(Record &r) {
     Entry list[24];
     for (std::size_t k = 0; k < 24; ++k)
         list[k] = {r.s32(160 + 64 * (k / 6) + 4 * (k % 6)), r.b[544 + 16 * (k / 6) + k % 6]};
-    int i = 0;
+    int i = 0, line_now = 0; // the barred entry, and the line of the five it stands on
     for (int steps = 0;; ++steps) {
         const int action = over() || steps > 40 ? 99 : rng_.below(100);
+        bool enter = false;
         if (action < 15) {
             noise();
         } else if (action < 50) {
-            key(KEY_DOWN);
-            if (i < 23) ++i;
+            if (rng_.percent(80))
+                key(KEY_DOWN);
+            else
+                pointer(PointerKind::wheel_down, rng_.between(1, 80), rng_.between(1, 25));
+            if (i < 23) {
+                ++i;
+                line_now = line_now < 4 ? line_now + 1 : 4;
+            }
         } else if (action < 70) {
-            key(KEY_UP);
-            if (i > 0) --i;
+            if (rng_.percent(80))
+                key(KEY_UP);
+            else
+                pointer(PointerKind::wheel_up, rng_.between(1, 80), rng_.between(1, 25));
+            if (i > 0) {
+                --i;
+                line_now = line_now > 0 ? line_now - 1 : 0;
+            }
+        } else if (action < 78) {
+            // A row of the list (from 16, 17; 34 wide): the bar moves there,
+            // and a double click, or a click on the barred row, opens it.
+            const int line = rng_.between(0, 4);
+            const bool twice = rng_.percent(30);
+            note("click on line " + std::to_string(line));
+            if (twice)
+                pointer(PointerKind::double_click, rng_.between(16, 49), 17 + line);
+            else
+                click(rng_.between(16, 49), 17 + line);
+            enter = twice || line == line_now;
+            i += line - line_now;
+            line_now = line;
         } else if (action < 90) {
             key(KEY_ENTER);
-            Entry &entry = list[i];
-            std::vector<Field> row = {Field::longint(entry.score), Field::mark(entry.patch != 0)};
-            if (form(row)) entry = {row[0].number, static_cast<std::uint8_t>(row[1].yes() ? 1 : 0)};
+            enter = true;
         } else {
             key(KEY_ESC);
             break;
+        }
+        if (enter) {
+            Entry &entry = list[i];
+            std::vector<Field> row = {Field::longint(entry.score), Field::mark(entry.patch != 0)};
+            if (form(row)) entry = {row[0].number, static_cast<std::uint8_t>(row[1].yes() ? 1 : 0)};
         }
     }
     for (std::size_t k = 0; k < 24; ++k) {
@@ -614,10 +689,20 @@ void Session::save_question(const std::string &file, const Record &record) {
         if (!mismatch_.empty()) mismatch_ += " (after key " + std::to_string(at_key) + ")";
     });
     static constexpr int not_an_answer[] = {KEY_ESC, KEY_ENTER, 'x', '1', KEY_UP, '\t'};
-    for (int i = rng_.below(3); i > 0; --i) key(pick(rng_, not_an_answer));
+    for (int i = rng_.below(3); i > 0; --i) {
+        if (rng_.percent(25))
+            click(rng_.percent(50) ? rng_.between(1, 31) : rng_.between(45, 80), 12); // beside
+        else
+            key(pick(rng_, not_an_answer));
+    }
     const bool yes = rng_.percent(60);
     note(yes ? "save" : "do not save");
-    key(yes ? (rng_.percent(50) ? 'Y' : 'y') : (rng_.percent(50) ? 'N' : 'n'));
+    // The question's <Yes> stands at columns 32 to 36 of row 12, <No> at 41
+    // to 44.
+    if (rng_.percent(30))
+        click(yes ? rng_.between(32, 36) : rng_.between(41, 44), 12);
+    else
+        key(yes ? (rng_.percent(50) ? 'Y' : 'y') : (rng_.percent(50) ? 'N' : 'n'));
     if (!yes) return;
     Bytes &on_disk = disk_[file];
     if (on_disk.size() < record_size) on_disk.resize(record_size);

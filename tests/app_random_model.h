@@ -2,10 +2,14 @@
 // beside them. A session is made of structured actions (open a pilot, go to
 // a screen by hot key or by the bar, edit fields with good and bad values,
 // confirm or cancel, save or not, open another pilot) mixed with keys that
-// the context in hand ignores. While the keys are chosen the model follows
+// the context in hand ignores; the pointer does some of the same (clicks on
+// items, rows and answers, the wheel, clicks beside a window) and adds
+// events that nothing answers. While the keys are chosen the model follows
 // what each does to the pilot record and to the files, from the rules of
 // the screens as the user sees them; it shares no code with the editor.
 #pragma once
+
+#include "console/console.h"
 
 #include <cstdint>
 #include <map>
@@ -62,6 +66,8 @@ class Session {
     enum class Visit { moved, confirmed, cancelled };
 
     void key(int code);
+    void pointer(PointerKind kind, int x, int y);
+    void click(int x, int y);
     void note(const std::string &what);
     bool over() const { return keys_ >= budget_; }
     void noise();

@@ -110,6 +110,41 @@ TEST(Caps, TheEnvironmentChoosesColourDepthCursorShapeAndAltMode) {
     }
 }
 
+// The mouse is asked for where it is known to come as SGR reports, and its
+// modes are given back with the rest.
+TEST(Caps, TheMouseIsAskedForWhereTheTerminalReportsIt) {
+    struct Case {
+        TerminalEnv env;
+        bool mouse;
+    };
+    const Case cases[] = {
+        {{.term = "xterm-256color"}, true},
+        {{.term = "xterm"}, true},
+        {{.term = "xterm-kitty"}, true},
+        {{.term = "alacritty"}, true},
+        {{.term = "rxvt-unicode-256color"}, true},
+        {{.term = "tmux-256color", .tmux = "/tmp/tmux-0/default,1,0"}, true},
+        {{.term = "screen-256color", .tmux = "/tmp/tmux-0/default,1,0"}, true},
+        {{.term = "screen"}, false}, // GNU screen holds a lone Esc back with the mouse on
+        {{.term = "screen.xterm-256color", .sty = "123.pts-0"}, false},
+        {{.term = "linux"}, false},
+        {{.term = "vt100"}, false},
+        {{.term = nullptr}, false},
+        {{.term = "xterm-256color", .mouse = "0"}, false},
+        {{.term = "xterm-256color", .mouse = "1"}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vantorel::terminal_caps(c.env).mouse, c.mouse)
+            << "TERM=" << (c.env.term ? c.env.term : "(unset)");
+    TerminalCaps caps;
+    caps.mouse = true;
+    caps.cursor_style = false;
+    const std::string enter = vantorel::terminal_enter_bytes(caps);
+    const std::string leave = vantorel::terminal_leave_bytes(caps);
+    EXPECT_NE(enter.find("\x1b[?1000h\x1b[?1006h"), std::string::npos) << enter;
+    EXPECT_NE(leave.find("\x1b[?1006l\x1b[?1000l"), std::string::npos) << leave;
+}
+
 TEST(Caps, ADumbTerminalOrNoneNamedIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char *term;

@@ -44,6 +44,15 @@ bool set(const char *value) {
     return value && *value;
 }
 
+// The TERM names of the terminals known to report the mouse with SGR
+// coordinates, matched as prefixes.
+bool reports_mouse(std::string_view term) {
+    for (const char *name : {"xterm", "screen", "tmux", "rxvt", "alacritty", "kitty", "wezterm",
+                             "foot", "konsole", "gnome", "vte", "putty", "st-"})
+        if (term.starts_with(name)) return true;
+    return false;
+}
+
 // What the terminal's own variables say it shows; ansi16 when they say
 // nothing.
 ColourDepth depth_of_identity(const TerminalEnv &env, std::string_view term) {
@@ -98,6 +107,12 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
         caps.depth = std::min(most, asked);
 
     caps.xterm_meta = set(env.xterm_version) && term.starts_with("xterm");
+    // GNU screen, with mouse reports on, holds a lone Esc until the next
+    // key comes (4.9 does): Esc would seem dead there, so it is left out;
+    // tmux, which also calls itself screen, is not.
+    const bool gnu_screen = term.starts_with("screen") && !set(env.tmux);
+    caps.mouse =
+        reports_mouse(term) && !gnu_screen && !(env.mouse && std::string_view(env.mouse) == "0");
     return caps;
 }
 
@@ -116,6 +131,7 @@ bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string 
 
 std::string terminal_enter_bytes(const TerminalCaps &caps) {
     std::string bytes = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+    if (caps.mouse) bytes += "\x1b[?1000h\x1b[?1006h";
     if (caps.xterm_meta) bytes += "\x1b[?1036s\x1b[?1036h";
     return bytes;
 }
@@ -124,6 +140,7 @@ std::string terminal_leave_bytes(const TerminalCaps &caps) {
     std::string bytes = "\x1b[0m\x1b(B";
     if (caps.cursor_style) bytes += "\x1b[0 q";
     bytes += "\x1b[?25h\x1b[?7h\x1b[?2004l";
+    if (caps.mouse) bytes += "\x1b[?1006l\x1b[?1000l";
     if (caps.xterm_meta) bytes += "\x1b[?1036r";
     bytes += "\x1b[H\x1b[2J\x1b[?1049l";
     return bytes;

@@ -14,6 +14,7 @@ struct TerminalCaps {
     ColourDepth depth = ColourDepth::ansi16;
     bool cursor_style = true; // DECSCUSR (CSI n SP q) sets underline or block
     bool xterm_meta = false;  // real xterm: switch Alt to send ESC (mode 1036), put back at end
+    bool mouse = false;       // xterm's mouse reports, SGR coordinates (modes 1000 and 1006)
 };
 
 // The environment values the decision rests on; nullptr for an unset
@@ -29,6 +30,7 @@ struct TerminalEnv {
     const char *konsole_version = nullptr; // KONSOLE_VERSION, set by Konsole
     const char *term_program = nullptr; // TERM_PROGRAM: iTerm.app, Apple_Terminal, WezTerm, vscode
     const char *wt_session = nullptr;   // WT_SESSION, set by Windows Terminal
+    const char *mouse = nullptr;        // VANTOREL_MOUSE: "0" keeps the mouse the terminal's
 };
 
 // The capabilities for env. Mono when NO_COLOR is set and not empty or TERM
@@ -43,6 +45,12 @@ struct TerminalEnv {
 // 24-bit colour; TERM_PROGRAM Apple_Terminal 256. Inside tmux or GNU screen
 // those belong to the terminal outside and are not looked at.
 TerminalCaps terminal_caps(const TerminalEnv &env);
+
+// The mouse is asked for where the terminal is known to report it with SGR
+// coordinates: the xterm family (xterm, VTE, Konsole, kitty, Alacritty,
+// iTerm2, WezTerm, Windows Terminal, rxvt, foot) and tmux; not on the
+// Linux console or a VT100, not in GNU screen (which then holds a lone Esc
+// back), and never with VANTOREL_MOUSE=0.
 
 // Whether a full screen can be shown at all: not with TERM=dumb, nor with
 // TERM unset or empty when standard output is a terminal (stdout_tty). When

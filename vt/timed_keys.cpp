@@ -7,6 +7,10 @@ namespace {
 void append(KeyBatch &batch, const DecodedKeys &keys) {
     for (int i = 0; i < keys.count && batch.count < 4; ++i)
         batch.keys[batch.count++] = keys.keys[i];
+    if (keys.has_mouse) {
+        batch.has_mouse = true;
+        batch.mouse = keys.mouse;
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@ namespace vantorel {
 struct KeyBatch {
     PcKey keys[4] = {};
     int count = 0;
+    bool has_mouse = false; // the byte ended a mouse report, after the keys
+    MouseReport mouse;
 };
 
 class TimedKeys {

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/tables/linux_keys.h"
+#include "vt/mouse_reports.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,9 @@
 
 namespace vantorel {
 namespace {
+
+// Whether the pointer is asked for (platform_use_pointer).
+bool pointer_wanted = true;
 
 // The terminal's modes for the program: bytes as they come, nothing
 // echoed or turned into signals (Ctrl+C and Ctrl+Z are keys, as on the
@@ -62,6 +66,7 @@ TerminalEnv terminal_env_from_process() {
     env.konsole_version = std::getenv("KONSOLE_VERSION");
     env.term_program = std::getenv("TERM_PROGRAM");
     env.wt_session = std::getenv("WT_SESSION");
+    env.mouse = std::getenv("VANTOREL_MOUSE");
     return env;
 }
 
@@ -131,6 +136,7 @@ bool TerminalDriver::open(std::string *error) {
     wake_write_ = wake[1];
 
     caps_ = terminal_caps(env);
+    caps_.mouse = caps_.mouse && pointer_wanted;
     linux_console_ = console_held_keys(fd_) >= 0;
     // The terminal's character set is the locale's.
     std::setlocale(LC_CTYPE, "");
@@ -284,12 +290,22 @@ void TerminalDriver::tone(std::uint16_t, std::uint16_t ms) {
 
 // Keys the console will not take (its queue is full, or the screen cannot
 // be seen) are dropped, with a short bell that does not hold the program.
+// A mouse report becomes the pointer event it stands for, at the screen's
+// cell under it; one off the screen is none.
 void TerminalDriver::push(const KeyBatch &keys) {
     bool refused = false;
     for (int i = 0; i < keys.count; ++i) {
         const PcKey key =
             linux_console_ ? with_console_modifiers(keys.keys[i], held_) : keys.keys[i];
         refused = !con_key_push(key) || refused;
+    }
+    PointerEvent event;
+    if (keys.has_mouse && pointer_kind_of(keys.mouse, &event.kind) &&
+        con_display_to_screen(static_cast<int>(keys.mouse.x), static_cast<int>(keys.mouse.y),
+                              &event.x, &event.y)) {
+        if (event.kind == PointerKind::press)
+            event.kind = clicks_.press(event.x, event.y, now_us());
+        con_pointer_push(event);
     }
     if (refused) {
         frame_ = "\a";
@@ -371,6 +387,10 @@ void TerminalDriver::await_input() {
     present();
     const std::int64_t now = now_us();
     wait_for_terminal(now, con_take_wake_time(clock(), now));
+}
+
+void platform_use_pointer(bool use) {
+    pointer_wanted = use;
 }
 
 } // namespace vantorel

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "console/driver.h"
+#include "console/pointer_clicks.h"
 #include "vt/caps.h"
 #include "vt/renderer.h"
 #include "vt/timed_keys.h"
@@ -74,6 +75,7 @@ class TerminalDriver final : public ClockedDriver {
     TerminalCaps caps_{};
     TerminalRenderer renderer_{RendererOptions{}};
     TimedKeys keys_{25'000};
+    ClickCounter clicks_;
     std::string frame_;
     std::string restore_;
     int columns_ = CON_COLUMNS;

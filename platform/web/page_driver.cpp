@@ -47,8 +47,13 @@ constexpr std::int64_t WAKE_AFTER_TICK_US = 1'000;
 constexpr std::uint16_t CURSOR_OFF_BIT = 0x2000;
 constexpr int CELL_LINES = 8;
 
-// The page's mark of a pasted character (page.js: PASTED).
+// The page's marks of a pasted character and of a pointer event (page.js:
+// PASTED, POINTER).
 constexpr int PASTED = 0x1000000;
+constexpr int POINTER = 0x2000000;
+
+// Whether the pointer is asked for (platform_use_pointer).
+bool pointer_wanted = true;
 
 } // namespace
 
@@ -61,6 +66,11 @@ bool PageDriver::take_keys() {
     while (con_keys_waiting() < CON_KEY_QUEUE_SIZE) {
         const int code = page_take_key();
         if (code < 0) break;
+        if (code >= POINTER) {
+            push_pointer(code - POINTER);
+            any = true;
+            continue;
+        }
         PcKey key{static_cast<std::uint8_t>(code & 0xFF),
                   static_cast<std::uint8_t>((code >> 8) & 0xFF)};
         if (code >= PASTED) {
@@ -116,6 +126,19 @@ void PageDriver::present() {
     page_frame(x, y, first, last, colour, (shape & CURSOR_OFF_BIT) == 0 && first <= last);
 }
 
+// A pointer event of the page: its kind (4096s), column - 1 (32s) and row
+// - 1. A press on the cell of the press before, soon after it, is a double
+// click.
+void PageDriver::push_pointer(int code) {
+    if (!pointer_wanted) return;
+    PointerEvent event;
+    event.kind = static_cast<PointerKind>(code >> 12);
+    event.x = static_cast<std::int16_t>((code >> 5 & 0x7F) + 1);
+    event.y = static_cast<std::int16_t>((code & 0x1F) + 1);
+    if (event.kind == PointerKind::press) event.kind = clicks_.press(event.x, event.y, now_us());
+    con_pointer_push(event);
+}
+
 void PageDriver::await_input() {
     if (take_keys()) return;
     present();
@@ -132,6 +155,10 @@ void PageDriver::tone(std::uint16_t hz, std::uint16_t ms) {
     page_tone(hz, ms);
     page_sleep(ms, 0);
     take_keys();
+}
+
+void platform_use_pointer(bool use) {
+    pointer_wanted = use;
 }
 
 } // namespace vantorel

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/display_tracker.h"
 #include "console/driver.h"
+#include "console/pointer_clicks.h"
 
 #include <cstdint>
 
@@ -29,8 +30,10 @@ class PageDriver final : public ClockedDriver {
   private:
     bool take_keys();
     bool paint_row(int row);
+    void push_pointer(int code);
 
     DisplayTracker tracker_; // the cells the page shows
+    ClickCounter clicks_;
     // The cursor as the page shows it: column, row, shape, colour.
     std::int16_t cursor_x_ = 0, cursor_y_ = 0;
     std::uint16_t cursor_shape_ = 0;

@@ -23,9 +23,13 @@ void close_handle(HANDLE &handle) {
 }
 
 // Keys as input records, Ctrl+C among them, and the window's size changes;
-// no line editing or echo, no mouse, and no Quick Edit, whose selection
-// would stop the program's output until the user ends it.
+// no line editing or echo, and no Quick Edit, whose selection would stop
+// the program's output until the user ends it. The mouse's records too,
+// unless the program leaves the mouse to the console (--no-mouse).
 constexpr DWORD INPUT_MODE = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+// Whether the pointer is asked for (platform_use_pointer).
+bool pointer_wanted = true;
 
 // The console attribute that shows PC attribute attr. In colour it is the
 // same byte but for blink, which would be a bright background here. A
@@ -105,7 +109,7 @@ bool WinConsoleDriver::open(std::string *error) {
         return false;
     }
     console_guard::arm(input_, user_mode, user_screen_);
-    SetConsoleMode(input_, INPUT_MODE);
+    SetConsoleMode(input_, pointer_wanted ? INPUT_MODE | ENABLE_MOUSE_INPUT : INPUT_MODE);
     cursor_ = CONSOLE_CURSOR_INFO{};
     notice_shown_ = false;
     fit_window();
@@ -123,6 +127,10 @@ void WinConsoleDriver::close() {
 
 std::uint8_t WinConsoleDriver::video_mode() {
     return mono_ ? CON_MODE_MONO : CON_MODE_COLOUR;
+}
+
+void platform_use_pointer(bool use) {
+    pointer_wanted = use;
 }
 
 } // namespace vantorel

@@ -58,6 +58,7 @@ class WinConsoleDriver final : public ClockedDriver {
     // console_input.cpp
     void wait_for_input(std::int64_t now, std::int64_t until_us);
     void read_input();
+    void push_pointer(const MOUSE_EVENT_RECORD &record);
 
     HANDLE input_ = INVALID_HANDLE_VALUE;       // CONIN$
     HANDLE user_screen_ = INVALID_HANDLE_VALUE; // CONOUT$ at the start: the user's buffer
@@ -70,6 +71,7 @@ class WinConsoleDriver final : public ClockedDriver {
     COORD buffer_{};
     DisplayTracker tracker_;                 // the screen as the console has it
     bool wine_ = false;                      // the console is wine's
+    bool left_down_ = false;                 // the mouse's left button, as last reported
     std::uint8_t wine_sent_ = 0x07;          // there, the attribute it last sent the terminal
     ConView view_{false, 1, CON_ROWS, 0, 0}; // what the latest frame showed
     bool notice_shown_ = false;

@@ -3,6 +3,7 @@
 
 #include "platform/windows/console_guard.h"
 #include "platform/windows/tables/windows_keys.h"
+#include "platform/windows/tables/windows_mouse.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,6 +66,10 @@ void WinConsoleDriver::read_input() {
     if (!ReadConsoleInputW(input_, records, room, &count)) gone();
     bool refused = false;
     for (DWORD i = 0; i < count; ++i) {
+        if (records[i].EventType == MOUSE_EVENT) {
+            push_pointer(records[i].Event.MouseEvent);
+            continue;
+        }
         if (records[i].EventType != KEY_EVENT) continue;
         const KEY_EVENT_RECORD &record = records[i].Event.KeyEvent;
         PcKey key{};
@@ -73,6 +78,18 @@ void WinConsoleDriver::read_input() {
             refused = !con_key_push(key) || refused;
     }
     if (refused) bell();
+}
+
+// A mouse record as the pointer event it stands for, at the screen's cell
+// under it (the buffer is the window, from its origin); one off the screen
+// is none.
+void WinConsoleDriver::push_pointer(const MOUSE_EVENT_RECORD &record) {
+    const ConsoleMouse mouse{record.dwButtonState, record.dwEventFlags, record.dwMousePosition.X,
+                             record.dwMousePosition.Y};
+    PointerEvent event;
+    if (pointer_for_console(mouse, &left_down_, &event.kind) &&
+        con_display_to_screen(mouse.x + 1, mouse.y + 1, &event.x, &event.y))
+        con_pointer_push(event);
 }
 
 // Sleeps until input comes, the console goes or until_us, then reads what

@@ -15,6 +15,12 @@ const KEYS_WAITING = 64;
 // characters.
 const PASTED = 0x1000000;
 const PASTE_LIMIT = 1 << 20;
+// A pointer event on the screen waits among the keys as this plus 4096
+// times its kind (0 press, 1 release, 3 wheel up, 4 wheel down; the
+// program tells a double click by its time) plus 32 times its column - 1
+// plus its row - 1.
+const POINTER = 0x2000000;
+const POINTER_KINDS = { press: 0, release: 1, wheelUp: 3, wheelDown: 4 };
 
 const page = {
   screen: new Screen(document.getElementById("screen")),
@@ -38,7 +44,7 @@ const page = {
   takeKey() {
     if (!this.queue.length) return -1;
     const code = this.queue.shift();
-    if (code < PASTED) this.typed--;
+    if (code < PASTED || code >= POINTER) this.typed--;
     return code;
   },
   sleep(ms, keysEndIt, wakeUp) {
@@ -139,6 +145,15 @@ const page = {
     this.typed++;
     if (this.waiting && this.waiting.keysEndIt) this.wake();
     return true;
+  },
+
+  // A pointer event of kind at the screen's cell x, y (1-based) for the
+  // program, as a key of the queue.
+  point(kind, x, y) {
+    if (!this.running || this.typed >= KEYS_WAITING) return;
+    this.queue.push(POINTER + POINTER_KINDS[kind] * 4096 + (x - 1) * 32 + (y - 1));
+    this.typed++;
+    if (this.waiting && this.waiting.keysEndIt) this.wake();
   },
 
   // Text pasted while the screen has the keyboard: each character waits
@@ -337,6 +352,37 @@ function wirePage() {
   });
   new ResizeObserver(fitScreen).observe(document.getElementById("screen-box"));
   page.screen.element.addEventListener("pointerdown", giveScreenTheKeyboard);
+  wirePointer();
+}
+
+// The screen answers the pointer, a mouse's, a finger's or a pen's: a
+// press of the main button (a tap, a pen's touch) at a cell, its release,
+// the wheel. A long press is no right click, and the wheel scrolls the
+// screen's lists, not the page.
+function wirePointer() {
+  const screen = page.screen.element;
+  const cell = (event) => {
+    const box = screen.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) / (box.width / 80)) + 1;
+    const y = Math.floor((event.clientY - box.top) / (box.height / 25)) + 1;
+    return x >= 1 && x <= 80 && y >= 1 && y <= 25 ? [x, y] : null;
+  };
+  const send = (kind, event) => {
+    const at = cell(event);
+    if (at) page.point(kind, at[0], at[1]);
+  };
+  screen.addEventListener("pointerdown", (event) => {
+    if (event.button === 0) send("press", event);
+  });
+  screen.addEventListener("pointerup", (event) => {
+    if (event.button === 0) send("release", event);
+  });
+  screen.addEventListener("wheel", (event) => {
+    if (!page.running || event.deltaY === 0) return;
+    event.preventDefault();
+    send(event.deltaY < 0 ? "wheelUp" : "wheelDown", event);
+  }, { passive: false });
+  screen.addEventListener("contextmenu", (event) => event.preventDefault());
 }
 
 // After the first visit the page's files come from the service worker's
