@@ -1,7 +1,8 @@
 // What a terminal sends besides keys, in tmux: pasted text (bracketed paste,
 // on while the editor runs and off after), typed into the field being
-// edited and nothing else however long it is; and mouse reports another
-// program left switched on, which must type nothing.
+// edited and nothing else however long it is; mouse reports another program
+// left switched on, which must type nothing; and the editor's own mouse,
+// asked for while it runs, given back after, clicks answered.
 #include "support/tmux.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,59 @@ TEST_F(Tmux, StrayMouseReportsTypeNothing) {
     tmux("send-keys -t 0 -H 1b 5b 33 32 3b 31 30 3b 35 4d"); // urxvt
     keys("b");
     ASSERT_TRUE(wait_for("Pilot Name: AB ")) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+}
+
+// A click of the left button as a terminal reports it in SGR form, at the
+// pane's column x, row y: its press and its release, in hex for tmux.
+std::string sgr_click(int x, int y) {
+    std::string hex;
+    char byte[4];
+    const std::string press = "\x1b[<0;" + std::to_string(x) + ";" + std::to_string(y);
+    for (const std::string &report : {press + "M", press + "m"})
+        for (unsigned char c : report) {
+            std::snprintf(byte, sizeof byte, "%02x ", c);
+            hex += byte;
+        }
+    return hex;
+}
+
+// The mouse modes are on while the editor runs and off after; clicks
+// choose the menu's item and answer the question.
+TEST_F(Tmux, ClicksReachTheEditorAndTheMouseIsGivenBack) {
+    std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str());
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    EXPECT_EQ(pane("#{mouse_standard_flag} #{mouse_sgr_flag}"), "1 1\n");
+    keys("d e m o Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    tmux("send-keys -t 0 -H " + sgr_click(20, 11)); // Status Change
+    ASSERT_TRUE(wait_for("Captured")) << screen();
+    tmux("send-keys -t 0 -H " + sgr_click(20, 18)); // Killed
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    EXPECT_EQ(screen().find("Captured"), std::string::npos) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    tmux("send-keys -t 0 -H " + sgr_click(41, 12)); // <No>
+    ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+    EXPECT_EQ(screen().find("Save Changes"), std::string::npos) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+    EXPECT_EQ(pane("#{mouse_standard_flag} #{mouse_sgr_flag}"), "0 0\n");
+}
+
+TEST_F(Tmux, WithVantorelMouseZeroTheMouseStaysTheTerminals) {
+    start("vantorel", "VANTOREL_MOUSE=0");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    EXPECT_EQ(pane("#{mouse_standard_flag} #{mouse_sgr_flag}"), "0 0\n");
+    keys("Escape");
+    expect_terminal_given_back("1");
+    arguments_ = "--no-mouse";
+    socket_ += "-option";
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    EXPECT_EQ(pane("#{mouse_standard_flag} #{mouse_sgr_flag}"), "0 0\n");
     keys("Escape");
     expect_terminal_given_back("1");
 }
