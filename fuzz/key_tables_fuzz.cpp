@@ -74,6 +74,15 @@ std::string printable(const std::string &text) {
     return out;
 }
 
+// The keys the browser keeps whatever the table says: Tab, F11 and F12,
+// Ctrl or Alt (not both, which is AltGr) with a letter, anything with Meta.
+bool browser_keeps(const std::string &key, unsigned mods) {
+    const bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+    const bool ctrl = (mods & DOM_CTRL) != 0, alt = (mods & DOM_ALT) != 0;
+    return key == "Tab" || key == "F11" || key == "F12" || (letter && ctrl != alt) ||
+           (mods & DOM_META) != 0;
+}
+
 // The page's list: (modifiers, key name) -> keystroke code. Every line
 // must be well formed, once, and map back.
 using DomList = std::map<std::pair<unsigned, std::string>, unsigned>;
@@ -110,6 +119,8 @@ DomList read_dom_list() {
         PcKey pc{};
         if (!dom_key_to_pc(key.c_str(), mods, &pc) || code_of(pc) != code)
             fail("listed key %x%s %u does not map back", mods, key.c_str(), code);
+        if (browser_keeps(key, mods))
+            fail("the list takes %x%s from the browser", mods, key.c_str());
         line = end + 1;
     }
     return list;

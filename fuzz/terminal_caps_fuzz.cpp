@@ -1,9 +1,9 @@
 // Fuzz target: the terminal's capabilities from any environment, and the
 // bytes that take the terminal over and give it back. The first byte says
 // which of TERM, COLORTERM, NO_COLOR, TMUX and XTERM_VERSION are set (bits
-// 0-4), whether xterm's Alt-sends-Esc mode was on before (bit 5), and the
-// character set (bits 6-7); the values follow, each ended by a zero byte,
-// and what is left is cells of a frame drawn between the two.
+// 0-4); the values follow, each ended by a zero byte, and what is left is
+// the last cells of a frame drawn between the two, in every character set,
+// with xterm's Alt-sends-Esc mode on before and off.
 //
 // The capabilities must agree with what the environment says (NO_COLOR
 // gives mono, 24-bit colour only where COLORTERM asks for it, 8 colours
@@ -22,8 +22,10 @@
 #include "console/console.h"
 #include "vt/caps.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace vantorel;
 using namespace vantorel::fuzzing;
@@ -109,9 +111,11 @@ void check_caps(const TerminalEnv &env, const TerminalCaps &caps) {
         failing("COLORTERM=truecolor gives fewer colours than no COLORTERM");
 }
 
-// Enter, one frame with a block cursor and whatever cells are left in the
-// input, leave: played on the model, which must be back as it was.
-void check_bytes(const TerminalCaps &caps, Encoding encoding, bool meta_before, FuzzInput &in) {
+// Enter, one frame with a block cursor and cells at the end of the screen
+// (so that the frame may end in the DEC graphics set), leave: played on the
+// model, which must be back as it was.
+void check_bytes(const TerminalCaps &caps, Encoding encoding, bool meta_before,
+                 const std::vector<Cell> &cells) {
     TerminalModel terminal(encoding, caps.depth, caps.cursor_style, CON_COLUMNS, CON_ROWS);
     terminal.alt_sends_escape = meta_before;
     terminal.play(terminal_enter_bytes(caps));
@@ -121,8 +125,8 @@ void check_bytes(const TerminalCaps &caps, Encoding encoding, bool meta_before, 
              terminal.alternate_screen, terminal.autowrap, terminal.alt_sends_escape);
 
     con_reset();
-    Cell *video = con_video(CON_SEGMENT_COLOUR);
-    for (int i = 0; i < CON_CELLS && in.more(); ++i) video[i] = Cell{in.byte(), in.byte()};
+    const auto first = static_cast<std::ptrdiff_t>(CON_CELLS - cells.size());
+    std::copy(cells.begin(), cells.end(), con_video(CON_SEGMENT_COLOUR) + first);
     con_set_cursor_shape(0x0007);
     Presenter presenter(RendererOptions{caps.depth, caps.cursor_style, true, encoding});
     std::string frame;
@@ -161,9 +165,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (std::uint8_t b; in.more() && (b = in.byte()) != 0;)
             e.values[i] += static_cast<char>(b);
     }
+    std::vector<Cell> cells;
+    while (in.more() && cells.size() < CON_CELLS) cells.push_back(Cell{in.byte(), in.byte()});
     const TerminalEnv env = e.env();
     const TerminalCaps caps = terminal_caps(env);
     check_caps(env, caps);
-    check_bytes(caps, static_cast<Encoding>((flags >> 6) % 3), (flags & 0x20) != 0, in);
+    for (const Encoding encoding : {Encoding::utf8, Encoding::latin1, Encoding::ascii})
+        for (const bool meta_before : {false, true})
+            check_bytes(caps, encoding, meta_before, cells);
     return 0;
 }
