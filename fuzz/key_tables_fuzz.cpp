@@ -11,6 +11,7 @@
 // well-formed UTF-8 character or a listed key name.
 #include "finding.h"
 #include "fuzz_input.h"
+#include "utf8.h"
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
@@ -35,25 +36,11 @@ unsigned code_of(PcKey key) {
     return key.ascii + 256u * key.scan;
 }
 
-// Whether text is exactly one well-formed UTF-8 character (shortest form,
-// no surrogate, at most U+10FFFF).
+// Whether text is exactly one well-formed UTF-8 character.
 bool one_utf8_character(const std::string &text) {
+    std::size_t length = 0;
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t n = text.size();
-    if (n == 0) return false;
-    const std::size_t length = s[0] < 0x80                    ? 1
-                               : s[0] >= 0xC2 && s[0] <= 0xDF ? 2
-                               : s[0] >= 0xE0 && s[0] <= 0xEF ? 3
-                               : s[0] >= 0xF0 && s[0] <= 0xF4 ? 4
-                                                              : 0;
-    if (length == 0 || length != n) return false;
-    char32_t c = length == 1 ? s[0] : s[0] & (0x7F >> length);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return false;
-        c = c << 6 | (s[i] & 0x3F);
-    }
-    static constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    return c >= shortest[length] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    return utf8_character(s, text.size(), &length) >= 0 && length == text.size();
 }
 
 // A name of a key that is no character: "Enter", "ArrowUp", "F10".

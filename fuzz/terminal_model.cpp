@@ -3,6 +3,7 @@
 #include "terminal_model.h"
 
 #include "finding.h"
+#include "utf8.h"
 
 #include <algorithm>
 
@@ -42,9 +43,9 @@ Glyph narrow_glyph(std::uint8_t byte, bool graphics) {
     return Glyph{byte, graphics && byte >= 0x5F && byte <= 0x7E};
 }
 
-TerminalModel::TerminalModel(Encoding encoding, ColourDepth depth, bool cursor_style, int columns,
-                             int rows)
-    : encoding_(encoding), depth_(depth), cursor_style_known_(cursor_style) {
+TerminalModel::TerminalModel(Encoding encoding, ColourDepth depth, bool takes_cursor_style,
+                             int columns, int rows)
+    : encoding_(encoding), depth_(depth), cursor_style_known_(takes_cursor_style) {
     resize(columns, rows);
 }
 
@@ -104,28 +105,14 @@ void TerminalModel::text(char32_t code) {
         wrap_pending_ = true;
 }
 
-// One code point in UTF-8, in its shortest form; returns where the next
-// byte is.
+// One character in UTF-8; returns where the next byte is.
 std::size_t TerminalModel::utf8(std::string_view bytes, std::size_t at) {
-    const auto lead = static_cast<std::uint8_t>(bytes[at]);
-    const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                      : 0;
-    if (length == 0) fail("byte %02X starts no UTF-8 character", lead);
-    if (at + length > bytes.size()) fail("the bytes end inside a UTF-8 character");
-    char32_t code = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<std::uint8_t>(bytes[at + k]);
-        if ((next & 0xC0) != 0x80) fail("UTF-8 character cut short by %02X", next);
-        code = code << 6 | (next & 0x3F);
-    }
-    static constexpr char32_t shortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < shortest[length]) fail("overlong UTF-8 for U+%04X", static_cast<unsigned>(code));
-    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        fail("UTF-8 for U+%04X, which is no character", static_cast<unsigned>(code));
-    if (code < 0xA0) fail("C1 control U+%04X sent as text", static_cast<unsigned>(code));
-    text(code);
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data()) + at;
+    std::size_t length = 0;
+    const long code = utf8_character(s, bytes.size() - at, &length);
+    if (code < 0) fail("malformed UTF-8 from byte %02X", s[0]);
+    if (code < 0xA0) fail("C1 control U+%04lX sent as text", code);
+    text(static_cast<char32_t>(code));
     return at + length;
 }
 

@@ -64,9 +64,10 @@ Glyph narrow_glyph(std::uint8_t byte, bool graphics);
 class TerminalModel {
   public:
     // A terminal of that character set and colour depth, which takes
-    // DECSCUSR (cursor shapes) only when cursor_style; columns x rows
+    // DECSCUSR (cursor shapes) only when takes_cursor_style; columns x rows
     // cells (at least 1x1) whose contents are not known.
-    TerminalModel(Encoding encoding, ColourDepth depth, bool cursor_style, int columns, int rows);
+    TerminalModel(Encoding encoding, ColourDepth depth, bool takes_cursor_style, int columns,
+                  int rows);
 
     // A new size: the contents, the cursor and the character set are not
     // known afterwards.
