@@ -10,7 +10,6 @@
 #include "screen/keyboard.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,16 +112,6 @@ Rect message_box_at(const Cell *screen, int x, int y) {
 }
 
 } // namespace
-
-void fail(const char *format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::fputs("vantorel fuzz finding: ", stderr);
-    std::vfprintf(stderr, format, args);
-    std::fputc('\n', stderr);
-    va_end(args);
-    std::abort();
-}
 
 void enter_scratch() {
     if (scratch.empty()) {

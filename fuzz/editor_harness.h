@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "finding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +15,6 @@
 namespace vantorel::fuzzing {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Prints the finding (printf format) and aborts, so libFuzzer keeps the input.
-// MinGW checks a printf format as msvcrt's unless told it is the C99 one,
-// which the Windows build links.
-#if defined(__MINGW32__)
-[[noreturn]] void fail(const char *format, ...) __attribute__((format(gnu_printf, 1, 2)));
-#else
-[[noreturn]] void fail(const char *format, ...) __attribute__((format(printf, 1, 2)));
-#endif
 
 // Makes the process's own scratch directory (once) the current directory and
 // empties it.

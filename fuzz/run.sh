@@ -37,9 +37,11 @@ for corpus in "$here"/corpus/*/; do
   mkdir -p "$work" "$findings"
 
   # Pilot files and terminal input up to 4,096 bytes; key sessions of up to
-  # 1,024 keys, long enough to pass through every screen several times.
+  # 1,024 keys, long enough to pass through every screen several times;
+  # renderer scripts of 1,024 bytes, a hundred presents or more, each
+  # checked over the whole terminal.
   max_len=4096
-  [[ $target == editor_keys ]] && max_len=1024
+  [[ $target == editor_keys || $target == renderer ]] && max_len=1024
   options=(-max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1
            -max_len="$max_len" -timeout=10 -rss_limit_mb=2048)
   ((fork > 1)) && options+=(-fork="$fork" -ignore_crashes=1)
