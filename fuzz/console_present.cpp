@@ -30,6 +30,10 @@ ConView present_console(Presenter &p, std::string &out) {
     frame.cursor_shape = con_cursor_shape();
     frame.first_row = view.first_row;
     frame.rows = view.rows;
+    frame.left = view.left;
+    frame.top = view.top;
+    frame.display_columns = p.columns;
+    frame.display_rows = p.rows;
     frame.rows_written = con_take_rows_written();
     p.renderer.render(frame, out);
     p.notice_shown = false;

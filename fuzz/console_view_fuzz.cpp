@@ -1,95 +1,128 @@
 // Fuzz target: the view rule (con_view) and the keys it lets through. The
-// input is a script of display sizes (any, negative ones too), writes to
-// the screen (row 25 most of all: blanks, text, row 25 back as it was first
-// drawn), looks at the view, keys pushed and keys read, and resets. The
-// expected view and the fate of every key are worked out here from the
-// rule alone, by what the script did; the key queue must give back the keys
-// it took, in order, and take no more than it holds.
+// input is a script of display sizes (any, negative ones too), windows
+// opened and closed (any rectangles, deeper than the console keeps),
+// cursor moves and shapes, looks at the view, keys and pointer events
+// pushed and read, and resets. The view is checked against what the rule
+// promises, from what the script did: the notice below 80x23; the whole
+// screen centred at 80x25 and more; on a shorter display the rows of every
+// open window and of the cursor, as high up as they allow, or the newest
+// window from its top when they cannot all be shown. The key queue must
+// give back what it took, in order, and take no more than it holds; Ctrl+C
+// under the notice ends the program (QuitFromNotice), nothing else there
+// is taken.
 #include "finding.h"
 #include "fuzz_input.h"
 
 #include "console/console.h"
+#include "console/driver.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
-#include <optional>
+#include <vector>
 
 using namespace vantorel::fuzzing;
 
 namespace {
 
-using Row = std::array<Cell, CON_COLUMNS>;
+struct Rect {
+    int x, y, w, h;
+};
 
 // What the script has done that the rule rests on.
 struct Reference {
     int columns = CON_COLUMNS, rows = CON_ROWS;
-    std::optional<Row> row25_first; // row 25 when a view first saw it not blank
-    std::deque<PcKey> keys;         // the keys the queue holds
+    std::vector<Rect> windows; // open, oldest first (all of them, kept or not)
+    std::deque<PcKey> keys;    // what the queue holds
 };
 
-Row row25() {
-    Row row;
-    std::copy_n(con_video(CON_SEGMENT_COLOUR) + (CON_ROWS - 1) * CON_COLUMNS, CON_COLUMNS,
-                row.begin());
-    return row;
-}
-
-bool same(const Row &a, const Row &b) {
-    for (int x = 0; x < CON_COLUMNS; ++x)
-        if (a[x].ch != b[x].ch || a[x].attr != b[x].attr) return false;
-    return true;
-}
-
-bool blank(const Row &row) {
-    return std::all_of(row.begin(), row.end(), [](Cell c) { return c.ch == ' ' || c.ch == 0; });
-}
-
-// The part of the rule that keys follow: a display too small for 80x24
-// shows the notice.
 bool notice_due(const Reference &ref) {
-    return ref.columns < CON_COLUMNS || ref.rows < CON_ROWS - 1;
+    return ref.columns < CON_COLUMNS || ref.rows < CON_MIN_ROWS;
 }
 
-// The rule, checked against one call of con_view: a display of 80x25 or
-// more shows the whole screen; one of 80x24 rows 1 to 24 while row 25 is
-// blank or as first drawn, rows 2 to 25 otherwise; anything smaller a
-// notice, during which every key pushed is dropped.
-void check_view(Reference &ref) {
-    const Row now = row25();
-    if (!ref.row25_first && !blank(now)) ref.row25_first = now;
-    const ConView view = con_view();
+// The rows the view must hold: of the windows the console keeps, and of
+// the cursor when it shows. False when there are none.
+bool needed_rows(const Reference &ref, int *low, int *high) {
+    *low = CON_ROWS + 1;
+    *high = 0;
+    const std::size_t kept = std::min<std::size_t>(ref.windows.size(), CON_MAX_WINDOWS);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Rect &r = ref.windows[i];
+        *low = std::min(*low, std::clamp(r.y, 1, CON_ROWS));
+        *high = std::max(*high, std::clamp(r.y + r.h - 1, 1, CON_ROWS));
+    }
+    std::int16_t x = 0, y = 0;
+    con_cursor_position(&x, &y);
+    if (!(con_cursor_shape() & CON_CURSOR_HIDDEN)) {
+        *low = std::min<int>(*low, y);
+        *high = std::max<int>(*high, y);
+    }
+    return *high > 0;
+}
 
+void check_view(Reference &ref) {
+    const ConView view = con_view();
     const bool small = notice_due(ref);
     if (view.notice != small)
         fail("a display of %dx%d %s the notice", ref.columns, ref.rows,
              view.notice ? "shows" : "does not show");
     if (small) {
         const int waiting = con_keys_waiting();
-        if (con_key_push(PcKey{'y', 0x15}) || con_keys_waiting() != waiting)
+        if (con_key_push(PcKey{'y', 0x15}) || con_pointer_push(PointerEvent{}) ||
+            con_keys_waiting() != waiting)
             fail("a key was taken while a display of %dx%d shows the notice", ref.columns,
                  ref.rows);
+        bool quit = false;
+        try {
+            con_key_push(PcKey{3, 0x2E});
+        } catch (const vantorel::QuitFromNotice &) {
+            quit = true;
+        }
+        if (!quit) fail("Ctrl+C under the notice did not end the program");
         return;
     }
-    int first_row = 1, rows = CON_ROWS;
-    if (ref.rows == CON_ROWS - 1) {
-        rows = CON_ROWS - 1;
-        if (!blank(now) && !same(now, *ref.row25_first)) first_row = 2;
+    if (view.left != (ref.columns - CON_COLUMNS) / 2)
+        fail("a display %d wide has a margin of %d", ref.columns, view.left);
+    if (ref.rows >= CON_ROWS) {
+        if (view.first_row != 1 || view.rows != CON_ROWS || view.top != (ref.rows - CON_ROWS) / 2)
+            fail("a display of %dx%d shows %d rows from %d, %d down", ref.columns, ref.rows,
+                 view.rows, view.first_row, view.top);
+        return;
     }
-    if (view.first_row != first_row || view.rows != rows)
-        fail("a display of %dx%d shows %d rows from row %d, not %d from %d (row 25 %s)",
-             ref.columns, ref.rows, view.rows, view.first_row, rows, first_row,
-             blank(now)                    ? "blank"
-             : same(now, *ref.row25_first) ? "as first drawn"
-                                           : "changed");
+    if (view.rows != ref.rows || view.top != 0 || view.first_row < 1 ||
+        view.first_row + view.rows - 1 > CON_ROWS)
+        fail("a display of %dx%d shows %d rows from %d, %d down", ref.columns, ref.rows, view.rows,
+             view.first_row, view.top);
+    int low = 0, high = 0;
+    if (!needed_rows(ref, &low, &high)) {
+        if (view.first_row != 1)
+            fail("nothing needs a row, yet the view begins at %d", view.first_row);
+        return;
+    }
+    const int last = view.first_row + view.rows - 1;
+    if (high - low + 1 <= view.rows) {
+        if (low < view.first_row || high > last)
+            fail("rows %d to %d are needed, the view shows %d to %d", low, high, view.first_row,
+                 last);
+        if (view.first_row > 1 && high <= last - 1)
+            fail("the view begins at %d though rows %d to %d fit higher", view.first_row, low,
+                 high);
+        return;
+    }
+    // Too many rows: the newest window from its top (as far as the screen
+    // lets the view go down).
+    const std::size_t kept = std::min<std::size_t>(ref.windows.size(), CON_MAX_WINDOWS);
+    const int top = kept ? std::clamp(ref.windows[kept - 1].y, 1, CON_ROWS) : low;
+    if (view.first_row != std::min(top, CON_ROWS - view.rows + 1))
+        fail("rows %d to %d do not fit %d; the view begins at %d, the newest window at %d", low,
+             high, view.rows, view.first_row, top);
 }
 
-// A display size: mostly near 80x24, sometimes anything at all.
+// A display size: mostly near 80x23, sometimes anything at all.
 void set_size(FuzzInput &in, Reference &ref) {
     const std::uint8_t how = in.byte();
     if (how < 0xC0) {
-        ref.columns = 76 + how % 8;
-        ref.rows = 22 + how / 8 % 5;
+        ref.columns = 76 + how % 12;
+        ref.rows = 21 + how / 12 % 8;
     } else {
         ref.columns = static_cast<std::int16_t>(in.word());
         ref.rows = static_cast<std::int16_t>(in.word());
@@ -97,20 +130,38 @@ void set_size(FuzzInput &in, Reference &ref) {
     con_set_display_size(ref.columns, ref.rows);
 }
 
-void put(int index, Cell cell) {
-    con_video(CON_SEGMENT_COLOUR)[index] = cell;
-    con_mark_written(index);
+void open_window(FuzzInput &in, Reference &ref) {
+    const Rect r{in.byte() % 90 - 5, in.byte() % 32 - 3, in.byte() % 82, in.byte() % 28};
+    con_window_opened(r.x, r.y, r.w, r.h);
+    ref.windows.push_back(r);
+}
+
+void close_window(Reference &ref) {
+    if (ref.windows.empty()) return;
+    con_window_closed();
+    ref.windows.pop_back();
 }
 
 void push_key(FuzzInput &in, Reference &ref) {
-    const PcKey key{in.byte(), in.byte()};
-    const bool small = notice_due(ref);
+    PcKey key{in.byte(), in.byte()};
+    if (key.ascii == 3 || key.scan == CON_POINTER_SCAN) key.ascii = 'q';
     const bool room = ref.keys.size() < static_cast<std::size_t>(CON_KEY_QUEUE_SIZE);
-    const bool taken = con_key_push(key);
-    if (taken != (room && !small))
-        fail("key %02X/%02X %s with %zu waiting on a display of %dx%d", key.ascii, key.scan,
-             taken ? "taken" : "dropped", ref.keys.size(), ref.columns, ref.rows);
+    const bool taken = notice_due(ref) ? false : con_key_push(key);
+    if (!notice_due(ref) && taken != room)
+        fail("key %02X/%02X %s with %zu waiting", key.ascii, key.scan, taken ? "taken" : "dropped",
+             ref.keys.size());
     if (taken) ref.keys.push_back(key);
+}
+
+void push_pointer(FuzzInput &in, Reference &ref) {
+    const PointerEvent event{static_cast<PointerKind>(in.byte() % 5),
+                             static_cast<std::int16_t>(in.byte() % 80 + 1),
+                             static_cast<std::int16_t>(in.byte() % 25 + 1)};
+    const bool room = ref.keys.size() < static_cast<std::size_t>(CON_KEY_QUEUE_SIZE);
+    const bool taken = con_pointer_push(event);
+    if (taken != (room && !notice_due(ref)))
+        fail("a pointer event %s with %zu waiting", taken ? "taken" : "dropped", ref.keys.size());
+    if (taken) ref.keys.push_back(PcKey{0, CON_POINTER_SCAN});
 }
 
 void read_key(Reference &ref) {
@@ -128,34 +179,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FuzzInput in{data, size};
     con_reset();
     Reference ref;
-    constexpr int row25_start = (CON_ROWS - 1) * CON_COLUMNS;
     while (in.more()) {
-        switch (in.byte() % 10) {
+        switch (in.byte() % 12) {
         case 0: set_size(in, ref); break;
-        case 1: {
-            // Text on row 25.
-            const int x = in.byte() % CON_COLUMNS;
-            const int count = in.byte() % CON_COLUMNS + 1;
-            for (int i = x; i < x + count && i < CON_COLUMNS; ++i)
-                put(row25_start + i, Cell{in.byte(), in.byte()});
+        case 1: open_window(in, ref); break;
+        case 2: close_window(ref); break;
+        case 3:
+            con_set_cursor_position(static_cast<std::int16_t>(in.byte() % 82),
+                                    static_cast<std::int16_t>(in.byte() % 27));
             break;
-        }
-        case 2: put(static_cast<int>(in.word() % CON_CELLS), Cell{in.byte(), in.byte()}); break;
-        case 3: {
-            // Blanks of either kind in any colour.
-            const std::uint8_t ch = in.byte() & 1 ? ' ' : 0;
-            const std::uint8_t attr = in.byte();
-            for (int i = 0; i < CON_COLUMNS; ++i) put(row25_start + i, Cell{ch, attr});
-            break;
-        }
-        case 4:
-            if (ref.row25_first)
-                for (int i = 0; i < CON_COLUMNS; ++i) put(row25_start + i, (*ref.row25_first)[i]);
-            break;
+        case 4: con_set_cursor_shape(in.byte() & 1 ? CON_CURSOR_HIDDEN : in.word()); break;
         case 5: check_view(ref); break;
         case 6: push_key(in, ref); break;
         case 7: read_key(ref); break;
-        case 8:
+        case 8: push_pointer(in, ref); break;
+        case 9:
             con_reset();
             ref = Reference{};
             break;

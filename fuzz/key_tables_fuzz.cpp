@@ -61,12 +61,13 @@ std::string printable(const std::string &text) {
     return out;
 }
 
-// The keys the browser keeps whatever the table says: Tab, F11 and F12,
-// Ctrl or Alt (not both, which is AltGr) with a letter, anything with Meta.
+// The keys the browser keeps whatever the table says: Tab with a modifier
+// (plain Tab is the editor's), F11 and F12, Ctrl or Alt (not both, which is
+// AltGr) with a letter, anything with Meta.
 bool browser_keeps(const std::string &key, unsigned mods) {
     const bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
     const bool ctrl = (mods & DOM_CTRL) != 0, alt = (mods & DOM_ALT) != 0;
-    return key == "Tab" || key == "F11" || key == "F12" || (letter && ctrl != alt) ||
+    return (key == "Tab" && mods != 0) || key == "F11" || key == "F12" || (letter && ctrl != alt) ||
            (mods & DOM_META) != 0;
 }
 

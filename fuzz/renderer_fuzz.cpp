@@ -18,6 +18,7 @@
 #include "console/cp437.h"
 #include "vt/caps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -118,19 +119,24 @@ struct Expected {
     }
 };
 
-// The view's rows of the console on the terminal's top left, blanks beside
-// and below them, and the program's cursor.
+// The view's rows of the console where the view puts them (centred in a
+// larger terminal), blanks in attribute 0 around them, and the program's
+// cursor.
 void check_frame(const TerminalModel &t, const ConView &view, const RendererOptions &options,
                  const Expected &expected) {
     const Cell *screen = con_video(CON_SEGMENT_COLOUR);
+    // Cleared in attribute 0's colours: its background, nothing else.
+    Look around;
+    around.bg = expected.looks[0].bg;
     for (int y = 1; y <= t.rows(); ++y)
         for (int x = 1; x <= t.columns(); ++x) {
-            if (y > view.rows || x > CON_COLUMNS) {
-                check_cell(t, x, y, Glyph{}, Look{}, "a blank outside the screen");
+            const int sx = x - view.left, line = y - view.top;
+            if (line < 1 || line > view.rows || sx < 1 || sx > CON_COLUMNS) {
+                check_cell(t, x, y, Glyph{}, around, "a blank outside the screen");
                 continue;
             }
-            const int row = view.first_row + y - 1;
-            const Cell &cell = screen[(row - 1) * CON_COLUMNS + (x - 1)];
+            const int row = view.first_row + line - 1;
+            const Cell &cell = screen[(row - 1) * CON_COLUMNS + (sx - 1)];
             check_cell(t, x, y, expected.glyphs[cell.ch], expected.looks[cell.attr], nullptr, &cell,
                        row);
         }
@@ -139,12 +145,12 @@ void check_frame(const TerminalModel &t, const ConView &view, const RendererOpti
     con_cursor_position(&cx, &cy);
     const std::uint16_t shape = con_cursor_shape();
     const bool visible =
-        shape != CON_CURSOR_HIDDEN && cy >= view.first_row && cy < view.first_row + view.rows;
+        !(shape & CON_CURSOR_HIDDEN) && cy >= view.first_row && cy < view.first_row + view.rows;
     if (t.cursor_visible != visible)
         fail("the cursor is %s, the program's at (%d,%d) shape %04X is %s",
              t.cursor_visible ? "shown" : "hidden", cx, cy, shape, visible ? "shown" : "hidden");
     if (!visible) return;
-    if (t.cursor_x != cx || t.cursor_y != cy - view.first_row + 1)
+    if (t.cursor_x != cx + view.left || t.cursor_y != cy - view.first_row + 1 + view.top)
         fail("the cursor is at (%d,%d), the program's at (%d,%d) of rows from %d", t.cursor_x,
              t.cursor_y, cx, cy, view.first_row);
     if (!options.cursor_style) return;
@@ -155,15 +161,22 @@ void check_frame(const TerminalModel &t, const ConView &view, const RendererOpti
              style);
 }
 
+// The notice's three lines, each centred on its row, the three rows in the
+// middle of the terminal (cut to what it holds).
 void check_notice(const TerminalModel &t, int columns, int rows) {
-    char lines[2][48];
+    char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "Terminal too small: %dx%d", columns, rows);
-    std::snprintf(lines[1], sizeof lines[1], "Vantorel needs 80x24.");
+    std::snprintf(lines[1], sizeof lines[1], "%s", CON_NOTICE_NEEDS);
+    std::snprintf(lines[2], sizeof lines[2], "%s", CON_NOTICE_QUIT);
+    const int first = std::max(0, (rows - 3) / 2) + 1;
     for (int y = 1; y <= t.rows(); ++y)
         for (int x = 1; x <= t.columns(); ++x) {
-            const char *line = y <= 2 ? lines[y - 1] : "";
-            const bool in_line = x <= static_cast<int>(std::strlen(line));
-            const auto ch = static_cast<std::uint8_t>(in_line ? line[x - 1] : ' ');
+            const int i = y - first;
+            const char *line = i >= 0 && i < 3 ? lines[i] : "";
+            const int length = std::min(static_cast<int>(std::strlen(line)), columns);
+            const int from = std::max(0, (columns - length) / 2) + 1;
+            const bool in_line = x >= from && x < from + length;
+            const auto ch = static_cast<std::uint8_t>(in_line ? line[x - from] : ' ');
             check_cell(t, x, y, Glyph{ch, false}, Look{}, "the notice");
         }
     if (t.cursor_visible) fail("the cursor shows over the notice");
@@ -180,7 +193,7 @@ struct Shown {
         return std::memcmp(cells.data(), o.cells.data(), sizeof cells) == 0 &&
                cursor_x == o.cursor_x && cursor_y == o.cursor_y && shape == o.shape &&
                view.notice == o.view.notice && view.first_row == o.view.first_row &&
-               view.rows == o.view.rows;
+               view.rows == o.view.rows && view.left == o.view.left && view.top == o.view.top;
     }
 };
 

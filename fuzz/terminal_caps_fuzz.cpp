@@ -79,15 +79,23 @@ void check_caps(const TerminalEnv &env, const TerminalCaps &caps) {
     if (caps.depth == ColourDepth::truecolor && !rgb_asked)
         failing("24-bit colour COLORTERM did not ask for");
     if (caps.depth == ColourDepth::truecolor && gnu_screen) failing("24-bit colour in GNU screen");
+    // xterm tells its 256 colours by XTERM_VERSION, outside a multiplexer.
+    const bool multiplexed =
+        non_empty(env.tmux) || term.starts_with("screen") || term.starts_with("tmux");
+    const bool xterm_itself =
+        non_empty(env.xterm_version) && term.starts_with("xterm") && !multiplexed;
     if (caps.depth == ColourDepth::ansi256 && term.find("256col") == std::string_view::npos &&
-        !term.starts_with("screen") && !term.starts_with("tmux") && !non_empty(env.tmux))
+        !multiplexed && !xterm_itself)
         failing("256 colours on a terminal that names none");
     if (term == "xterm-256color" && !non_empty(env.no_color) &&
         caps.depth != (rgb_asked ? ColourDepth::truecolor : ColourDepth::ansi256))
         failing("xterm-256color not in 256 or 24-bit colours");
     if (term == "xterm" && !non_empty(env.no_color) && !rgb_asked && !non_empty(env.tmux) &&
-        caps.depth != ColourDepth::ansi16)
-        failing("xterm not in 16 colours");
+        caps.depth != (xterm_itself ? ColourDepth::ansi256 : ColourDepth::ansi16))
+        failing("xterm not in 16 colours, or 256 by its version");
+    const bool no_mouse_term = mono_term || term.starts_with("linux") || gnu_screen;
+    if (caps.mouse && no_mouse_term) failing("the mouse asked of a terminal that lacks it");
+    if (term.starts_with("xterm") && !caps.mouse) failing("xterm without the mouse");
     if ((term.starts_with("linux") || gnu_screen) && caps.cursor_style)
         failing("a cursor shape where the terminal cannot set one");
     if (term.starts_with("xterm") && !caps.cursor_style) failing("xterm without a cursor shape");

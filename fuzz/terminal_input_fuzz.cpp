@@ -18,6 +18,7 @@
 #include "console/cp437.h"
 #include "vt/encoding.h"
 #include "vt/key_decoder.h"
+#include "vt/mouse_reports.h"
 
 #include <cctype>
 #include <cstdint>
@@ -29,10 +30,18 @@ using vantorel::fuzzing::latin9_differs;
 
 namespace {
 
+// A mouse report is a unit of its own: no key comes with it, and what it
+// stands for is one pointer event of a kind there is.
 void check(const DecodedKeys &out, std::size_t at) {
     if (out.count < 0 || out.count > 2) fail("a call gave more than two keystrokes (byte %zu)", at);
     for (int i = 0; i < out.count; ++i)
         if (out.keys[i].ascii == 0 && out.keys[i].scan == 0) fail("a keystroke 0/0 (byte %zu)", at);
+    if (!out.has_mouse) return;
+    if (out.count != 0) fail("keys came with a mouse report (byte %zu)", at);
+    PointerKind kind = PointerKind::press;
+    if (vantorel::pointer_kind_of(out.mouse, &kind) &&
+        static_cast<int>(kind) > static_cast<int>(PointerKind::wheel_down))
+        fail("a mouse report of no pointer event's kind (byte %zu)", at);
 }
 
 // A byte from 80h up with nothing pending, without UTF-8: its Latin-1

@@ -209,8 +209,11 @@ void TerminalModel::private_mode(int mode, char final) {
     switch (mode) {
     case 7: autowrap = set; break;
     case 25: cursor_visible = set; break;
+    case 1000: mouse_reports = set; break;
+    case 1006: mouse_sgr = set; break;
     case 1036: alt_sends_escape = set; break;
     case 1049: alternate_screen = set; break;
+    case 2004: bracketed_paste = set; break;
     case 2026:
         if (set == synchronized_) fail("synchronized update %s twice", set ? "begun" : "ended");
         synchronized_ = set;

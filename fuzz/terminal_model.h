@@ -94,6 +94,9 @@ class TerminalModel {
     bool autowrap = true;
     bool alternate_screen = false;
     bool alt_sends_escape = false; // xterm's mode 1036
+    bool mouse_reports = false;    // mode 1000
+    bool mouse_sgr = false;        // mode 1006
+    bool bracketed_paste = false;  // mode 2004
     Look look;                     // what SGR set last
 
   private:

@@ -181,15 +181,15 @@ TEST(Caps, EnterAndLeaveBytesUndoEachOtherAndLeaveACleanScreen) {
     const Case cases[] = {
         {"xterm family",
          {ColourDepth::ansi16, true, false},
-         "\x1b[?1049h\x1b[?7l\x1b[?2004h",
+         "\x1b[?1049h\x1b(B\x1b[?7l\x1b[?2004h",
          "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?2004l\x1b[H\x1b[2J\x1b[?1049l"},
         {"xterm itself",
          {ColourDepth::truecolor, true, true},
-         "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[?1036s\x1b[?1036h",
+         "\x1b[?1049h\x1b(B\x1b[?7l\x1b[?2004h\x1b[?1036s\x1b[?1036h",
          "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?2004l\x1b[?1036r\x1b[H\x1b[2J\x1b[?1049l"},
         {"no cursor shapes (screen, linux)",
          {ColourDepth::ansi16, false, false},
-         "\x1b[?1049h\x1b[?7l\x1b[?2004h",
+         "\x1b[?1049h\x1b(B\x1b[?7l\x1b[?2004h",
          "\x1b[0m\x1b(B\x1b[?25h\x1b[?7h\x1b[?2004l\x1b[H\x1b[2J\x1b[?1049l"},
     };
     for (const Case &c : cases) {

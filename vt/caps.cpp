@@ -130,7 +130,9 @@ bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string 
 }
 
 std::string terminal_enter_bytes(const TerminalCaps &caps) {
-    std::string bytes = "\x1b[?1049h\x1b[?7l\x1b[?2004h";
+    // The ASCII set in G0 too: a program before may have left the DEC
+    // graphics set there, which would turn letters into lines.
+    std::string bytes = "\x1b[?1049h\x1b(B\x1b[?7l\x1b[?2004h";
     if (caps.mouse) bytes += "\x1b[?1000h\x1b[?1006h";
     if (caps.xterm_meta) bytes += "\x1b[?1036s\x1b[?1036h";
     return bytes;

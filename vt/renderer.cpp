@@ -153,7 +153,8 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
     tracker_.take_marks(frame.rows_written);
     const int top = first_row_ - 1; // the first screen row shown, 0-based
     const bool cursor_in_view = frame.cursor_y >= first_row_ && frame.cursor_y < first_row_ + rows_;
-    const bool hidden = frame.cursor_shape == CON_CURSOR_HIDDEN || !cursor_in_view;
+    // Start line bit 5 hides the cursor, as on the PC.
+    const bool hidden = (frame.cursor_shape & CON_CURSOR_HIDDEN) != 0 || !cursor_in_view;
     const CursorLook style =
         ((frame.cursor_shape >> 8) & 0x1F) == 0 ? CursorLook::block : CursorLook::underline;
 
