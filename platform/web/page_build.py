@@ -53,7 +53,9 @@ WORKER_FILES = re.compile(r"^const FILES = \[[^\]]*\];$", re.MULTILINE)
 # What index.html loads, all of which the service worker keeps: the page
 # answers for its folder's address too.
 PAGE_FILES = ["index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "DejaVuSansMono-LICENSE.txt",
-              "manifest.webmanifest"]
+              "manifest.webmanifest", "icon-32.png", "icon-180.png", "icon-192.png",
+              "icon-512.png"]
+ICON_LINKS = re.compile(r'<link rel="icon"[^>]*>\n<link rel="apple-touch-icon"[^>]*>\n')
 # The folder to host: those, the worker and the one-file page.
 DIST_FILES = PAGE_FILES + ["service-worker.js", "vantorel.html"]
 
@@ -93,8 +95,10 @@ def policy(scripts, style, own):
     own files, 'none' where it may load nothing."""
     hashes = " ".join(digest(code) for code in scripts)
     installed = "manifest-src 'self'; worker-src 'self'; " if own == "'self'" else ""
+    # The icons are the page's own files, or inside the one-file page.
+    images = "'self'" if own == "'self'" else "data:"
     return (f"default-src 'none'; script-src {hashes} 'wasm-unsafe-eval'; "
-            f"style-src {digest(style)}; font-src {own}; connect-src {own}; img-src data:; "
+            f"style-src {digest(style)}; font-src {own}; connect-src {own}; img-src {images}; "
             f"{installed}base-uri 'none'; form-action 'none'")
 
 
@@ -165,6 +169,13 @@ def single(source, build, out):
         sys.exit("page_build.py: page.css has no one @font-face to replace")
     html, css, scripts = inline(source, build, css)
     html = html.replace(MANIFEST_LINK, "", 1)
+    # The favicon inside the page; a phone's home screen has no page to
+    # take it from there.
+    icon = base64.b64encode((build / "icon-32.png").read_bytes()).decode()
+    html, found = ICON_LINKS.subn(
+        f'<link rel="icon" href="data:image/png;base64,{icon}" sizes="32x32">\n', html)
+    if found != 1:
+        sys.exit("page_build.py: index.html has no icon links to replace")
 
     def held(name, path):
         return f'<template id="{name}">{base64.b64encode(path.read_bytes()).decode()}</template>\n'

@@ -23,7 +23,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # style and scripts are inside index.html; the browser may also ask for
 # the manifest, and the page registers its service worker.
 PAGE_FILES = {"index.html", "vantorel.wasm", "DejaVuSansMono.ttf"}
-PAGE_MAY_ASK = PAGE_FILES | {"manifest.webmanifest", "service-worker.js"}
+PAGE_MAY_ASK = PAGE_FILES | {"manifest.webmanifest", "service-worker.js", "icon-32.png",
+                             "icon-180.png", "icon-192.png", "icon-512.png"}
 
 # The colour and background of the cell at column x, row y, and its
 # character, as the page shows them.

@@ -8,6 +8,7 @@ import json
 import pathlib
 import re
 import shutil
+import struct
 import tempfile
 import unittest
 import zipfile
@@ -18,8 +19,9 @@ import devtools
 from page_case import DIST, ROOT, ZIP, PageCase, sample_pilot
 
 # The folder to host holds these and nothing else.
+ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png"]
 DIST_FILES = {"index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "DejaVuSansMono-LICENSE.txt",
-              "manifest.webmanifest", "service-worker.js", "vantorel.html"}
+              "manifest.webmanifest", "service-worker.js", "vantorel.html", *ICONS}
 
 # What the service worker's caches hold: {cache: [paths]}.
 CACHED = """(async () => {
@@ -57,7 +59,16 @@ class Folder(unittest.TestCase):
         manifest = json.loads((DIST / "manifest.webmanifest").read_text())
         self.assertEqual((manifest["name"], manifest["short_name"], manifest["display"]),
                          ("Vantorel", "Vantorel", "standalone"))
-        self.assertIn("icons", manifest)
+        # Its icons are the program's, PNG files of the folder, of the sizes
+        # they say.
+        self.assertEqual([(i["src"], i["sizes"], i["type"]) for i in manifest["icons"]],
+                         [("icon-192.png", "192x192", "image/png"),
+                          ("icon-512.png", "512x512", "image/png")])
+        for name in ICONS:
+            data = (DIST / name).read_bytes()
+            size = int(name[5:-4])
+            self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n", name)
+            self.assertEqual(struct.unpack(">II", data[16:24]), (size, size), name)
 
 
 class Offline(PageCase):
@@ -83,7 +94,7 @@ class Offline(PageCase):
         self.assertEqual(len(held), 1)
         self.assertEqual(sorted(pathlib.PurePath(p).name for p in list(held.values())[0]),
                          sorted(["index.html", "vantorel.wasm", "DejaVuSansMono.ttf",
-                                 "DejaVuSansMono-LICENSE.txt", "manifest.webmanifest"]))
+                                 "DejaVuSansMono-LICENSE.txt", "manifest.webmanifest", *ICONS]))
         server.close()
         self.tab.send("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
