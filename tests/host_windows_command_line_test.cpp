@@ -63,7 +63,7 @@ std::string windows_path(const std::string &path) {
     return out;
 }
 
-class WindowsCommandLine : public ::testing::Test {
+class CommandLineInCmd : public ::testing::Test {
   protected:
     void SetUp() override {
         wine_ = wine_program();
@@ -83,7 +83,7 @@ class WindowsCommandLine : public ::testing::Test {
     std::string prefix_;
 };
 
-TEST_F(WindowsCommandLine, EachFormEndsWithItsStatusAndItsLinesOnItsStream) {
+TEST_F(CommandLineInCmd, EachFormEndsWithItsStatusAndItsLinesOnItsStream) {
     const std::string version = project_version();
     ASSERT_FALSE(version.empty());
     const std::string folder = windows_path(dir_);
