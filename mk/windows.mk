@@ -2,7 +2,7 @@
 #
 #   make windows        build-windows/vantorel.exe
 #   make dist-windows   build-windows/vantorel-VERSION-windows-x64.zip: the
-#                       .exe, the players' README and the manual as text
+#                       .exe, the players' README and their manual
 #   make test-windows   the portable suites and the Windows suite under wine
 #                       (through ctest), then the zip, then the .exe and the
 #                       zip themselves, the .exe under wine in tmux
@@ -17,7 +17,7 @@ WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
 # What the zip is made with, and what the build and its tests need besides
 # (the icon is drawn by a Python script; the host tests read the zip with
 # unzip). All of them are in the windows group of tools/deps.sh.
-DIST_WINDOWS_TOOLS = x86_64-w64-mingw32-strip groff col
+DIST_WINDOWS_TOOLS = x86_64-w64-mingw32-strip
 WINDOWS_TOOLS = x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres python3 wineboot \
 	wineserver unzip $(DIST_WINDOWS_TOOLS)
 WINDOWS_VERSION = sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt
@@ -45,10 +45,11 @@ windows-exe:
 dist-windows: windows
 	@$(MAKE) --no-print-directory dist-windows-zip
 
-# The zip of the .exe built: one folder named like itself. Its texts have
-# CR LF line ends, for Notepad; the .exe loses its symbols, which only a
-# debugger reads. A missing tool stops it before it starts, and each step
-# is its own command, so that none fails unseen inside a pipe.
+# The zip of the .exe built: one folder named like itself. Its texts, the
+# players' README and their manual (platform/windows/), get CR LF line
+# ends, for Notepad; the .exe loses its symbols, which only a debugger
+# reads. A missing tool stops it before it starts, and each step is its own
+# command, so that none fails unseen inside a pipe.
 dist-windows-zip:
 	@missing=""; for tool in $(DIST_WINDOWS_TOOLS); do \
 		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
@@ -59,11 +60,8 @@ dist-windows-zip:
 	name=vantorel-$$version-windows-x64; stage=$(WINDOWS_BUILD)/dist/$$name; \
 	rm -rf $(WINDOWS_BUILD)/dist && mkdir -p $$stage; \
 	x86_64-w64-mingw32-strip -o $$stage/vantorel.exe $(WINDOWS_BUILD)/vantorel.exe; \
-	sed 's/$$/\r/' platform/windows/README.txt > $$stage/README.txt; \
-	groff -t -man -Tascii -P-c vantorel.1 > $(WINDOWS_BUILD)/dist/manual.overstruck; \
-	col -bx < $(WINDOWS_BUILD)/dist/manual.overstruck > $(WINDOWS_BUILD)/dist/manual.txt; \
-	sed 's/$$/\r/' $(WINDOWS_BUILD)/dist/manual.txt > $$stage/vantorel.txt; \
-	if [ ! -s $$stage/vantorel.txt ]; then echo "dist-windows: the manual came out empty" >&2; exit 1; fi; \
+	for text in README.txt vantorel.txt; do \
+		sed 's/$$/\r/' platform/windows/$$text > $$stage/$$text; done; \
 	(cd $(WINDOWS_BUILD)/dist && cmake -E tar cf ../$$name.zip --format=zip $$name); \
 	echo "$(WINDOWS_BUILD)/$$name.zip"
 

@@ -410,11 +410,24 @@ TEST(WindowsProgramFile, TheZipHoldsTheProgramAndItsTextsWithCrLfLineEnds) {
             }
         }
     }
-    // The manual as plain text: no overstrikes for bold or underline left.
-    const std::string manual = member("vantorel.txt");
-    EXPECT_EQ(manual.find('\b'), std::string::npos);
-    EXPECT_NE(manual.find("NAME\r\n       vantorel - "), std::string::npos)
-        << manual.substr(0, 300);
+    // The players' own texts, line for line, in plain ASCII lines that an
+    // 80-column console shows whole.
+    for (const char *name : {"README.txt", "vantorel.txt"}) {
+        const std::string source =
+            read_file(VANTOREL_SOURCE_DIR "/platform/windows/" + std::string(name));
+        ASSERT_FALSE(source.empty()) << name;
+        std::string want;
+        for (char c : source) want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        EXPECT_TRUE(member(name) == want) << name << " is not platform/windows/" << name;
+        std::istringstream lines(source);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            const bool plain = std::all_of(line.begin(), line.end(),
+                                           [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+            EXPECT_TRUE(plain && line.size() <= 78) << name << " line " << number << ": " << line;
+        }
+    }
 
     // The program without its symbols, its resources kept.
     const PeProgram shipped = read_pe(member("vantorel.exe"));

@@ -327,8 +327,9 @@ TEST_F(Console, KeysTypedDuringTheToneReachTheQueue) {
     });
 }
 
-// Too small a window shows a notice and keys wait for the screen (they are
-// dropped); at 80x24 the screen is shown without its key-help line.
+// Too small a window shows a notice, centred, and keys wait for the screen
+// (they are dropped); at 80x24 the screen is shown without its key-help
+// line; a larger window shows it centred.
 TEST_F(Console, TheWindowsSizeDecidesWhatIsShown) {
     run_on_platform("test", [&](PlatformSession &) {
         con_reset();
@@ -351,16 +352,17 @@ TEST_F(Console, TheWindowsSizeDecidesWhatIsShown) {
         PcKey key;
         EXPECT_FALSE(con_key_check(&key)) << "a key acted on a screen nobody sees";
         present();
-        EXPECT_EQ(row_text(0, 0, 31), L"Console window too small: 60x20");
-        EXPECT_EQ(row_text(1, 0, 21), L"Vantorel needs 80x24.");
+        EXPECT_EQ(row_text(8, 14, 31), L"Console window too small: 60x20");
+        EXPECT_EQ(row_text(9, 19, 21), L"Vantorel needs 80x23.");
+        EXPECT_EQ(row_text(10, 16, 28), L"Ctrl+C quits without saving.");
         resize(80, 24);
         present();
         EXPECT_EQ(row_text(0, 0, 7), L"top row");
         EXPECT_EQ(row_text(23, 0, 8), L"        ");
         resize(100, 30);
         present();
-        EXPECT_EQ(row_text(0, 0, 7), L"top row");
-        EXPECT_EQ(row_text(24, 0, 8), L"key help");
+        EXPECT_EQ(row_text(2, 10, 7), L"top row");
+        EXPECT_EQ(row_text(26, 10, 8), L"key help");
         return 0;
     });
 }

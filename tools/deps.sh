@@ -32,8 +32,6 @@ packages=(
   "windows python3 python3"
   "windows wine wine"
   "windows wine64 -"
-  "windows groff-base groff"
-  "windows bsdextrautils col"
   "windows unzip unzip"
   "web emscripten emcc"
   "web chromium chromium"
