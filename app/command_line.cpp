@@ -50,9 +50,13 @@ namespace {
 
 constexpr const char *usage =
     "usage: vantorel [--help | --version | [--no-mouse] [DIRECTORY | FILE.plt]]";
+constexpr const char *usage_windows =
+    "usage: vantorel [/? | /v | [--no-mouse] [FOLDER | FILE.plt]]";
 
-CommandLine mistake(const std::string &what) {
-    return CommandLine{CommandAction::error, "", what + " (" + usage + ")"};
+CommandLine mistake(const std::string &what, CommandStyle style) {
+    return CommandLine{CommandAction::error, "",
+                       what + " (" + (style == CommandStyle::windows ? usage_windows : usage) +
+                           ")"};
 }
 
 bool one_of(const std::string &argument, std::initializer_list<const char *> forms) {
@@ -92,7 +96,7 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
         } else if (!options_done && argument == "--no-mouse") {
             pointer = false;
         } else if (!options_done && is_option(argument, style)) {
-            if (!option.empty()) return mistake("one option at most");
+            if (!option.empty()) return mistake("one option at most", style);
             option = argument;
         } else {
             paths.push_back(argument);
@@ -100,9 +104,10 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
     }
     if (!option.empty()) {
         const bool help = is_help(option, style);
-        if (!help && !is_version(option, style)) return mistake("unknown option '" + option + "'");
+        if (!help && !is_version(option, style))
+            return mistake("unknown option '" + option + "'", style);
         if (!paths.empty() || options_done || !pointer)
-            return mistake("'" + option + "' takes nothing else");
+            return mistake("'" + option + "' takes nothing else", style);
         return CommandLine{help ? CommandAction::help : CommandAction::version, "", ""};
     }
     if (paths.size() > 1) {
@@ -113,9 +118,9 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
         if (platform_path_kind(joined, &why) != PathKind::missing)
             return CommandLine{CommandAction::error, "",
                                "put a path with blanks in quotes: \"" + joined + "\""};
-        return mistake("one directory or pilot file at most");
+        return mistake("one directory or pilot file at most", style);
     }
-    if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name");
+    if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name", style);
     return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], "", pointer};
 }
 

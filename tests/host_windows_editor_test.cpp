@@ -53,7 +53,11 @@ class WineTmux : public Tmux {
     // arguments follow the .exe, quoted for the shell.
     void start_exe(const std::string &env = "", const std::string &arguments = "") {
         const std::string script = dir_ + "/run.sh";
-        std::ofstream(script) << "cd '" << dir_ << "'\n"
+        // Wine leaves the tty's signals on: Ctrl+C is a SIGINT to the pane's
+        // processes, which this script outlives (a trap, not an ignore, so
+        // that wine still gets it).
+        std::ofstream(script) << "trap : INT\n"
+                              << "cd '" << dir_ << "'\n"
                               << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR "
                               << "WINEPREFIX='" << prefix_ << "' WINEDEBUG=-all LANG=C.UTF-8 "
                               << env << " '" << wine_ << "' '" << windows_build << "/vantorel.exe' "
@@ -61,15 +65,16 @@ class WineTmux : public Tmux {
                               << "echo $? > status\n"
                               << "echo ENDED\n"
                               << "exec sleep 600\n";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + script + "'");
+        tmux("-f /dev/null new-session -d -x " + std::to_string(columns_) + " -y " +
+             std::to_string(rows_) + " 'sh " + script + "'");
     }
 
     // The name window is up and the pane's tty is in raw mode. Wine's
     // console switches the tty only about when the first frame shows, and
     // keys sent before that are echoed and cooked by the tty (Enter
     // becomes Ctrl+Enter).
-    bool ready() {
-        if (!wait_for("Pilot Name:")) return false;
+    bool ready(const std::string &shown = "Pilot Name:") {
+        if (!wait_for(shown)) return false;
         std::string tty = pane("#{pane_tty}");
         if (!tty.empty()) tty.pop_back();
         return wait_for("-icanon", [&] { return shell("stty -a -F '" + tty + "' 2>/dev/null"); });
@@ -267,6 +272,20 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
     keys("Escape");
     expect_ended("1");
     EXPECT_EQ(read_file(dir_ + "/game/DEMO.plt"), read_file(dir_ + "/want.bin"));
+}
+
+// A console window too small for the screen shows the notice, and Ctrl+C
+// there quits without saving; wine's console in a terminal reports Ctrl+C
+// as a signal, which the driver takes for the key. Wine sends no resize,
+// so the window is small from the start.
+TEST_F(WineTmux, CtrlCUnderTheNoticeQuits) {
+    columns_ = 70;
+    rows_ = 20;
+    start_exe();
+    ASSERT_TRUE(ready("Ctrl+C quits without saving.")) << screen();
+    EXPECT_NE(screen().find("Console window too small: 70x20"), std::string::npos) << screen();
+    keys("C-c");
+    expect_ended("130");
 }
 
 // A folder that tells case apart, which wine itself cannot make: the

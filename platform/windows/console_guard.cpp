@@ -14,7 +14,8 @@ DWORD saved_input_mode = 0;
 HANDLE user_screen_handle = INVALID_HANDLE_VALUE;
 std::atomic<bool> restored{true};
 HANDLE gone = nullptr;
-HANDLE ended = nullptr; // set by disarm(): the driver has put the console back
+HANDLE interrupted = nullptr; // Ctrl+C came as a signal, not as a key
+HANDLE ended = nullptr;       // set by disarm(): the driver has put the console back
 
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 void (*previous_abort)(int) = SIG_DFL;
@@ -38,7 +39,7 @@ void on_abort(int) {
 BOOL WINAPI on_control(DWORD event) {
     switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT: return TRUE;
+    case CTRL_BREAK_EVENT: SetEvent(interrupted); return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
@@ -58,6 +59,8 @@ void arm(HANDLE input, DWORD input_mode, HANDLE user_screen) {
     saved_input_mode = input_mode;
     user_screen_handle = user_screen;
     if (!gone) gone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!interrupted) interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ResetEvent(interrupted);
     if (!ended) ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ResetEvent(gone);
     ResetEvent(ended);
@@ -80,6 +83,10 @@ void disarm() {
     SetUnhandledExceptionFilter(previous_filter);
     std::signal(SIGABRT, previous_abort == SIG_ERR ? SIG_DFL : previous_abort);
     SetEvent(ended);
+}
+
+HANDLE interrupt_event() {
+    return interrupted;
 }
 
 HANDLE gone_event() {

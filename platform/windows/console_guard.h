@@ -33,6 +33,12 @@ void disarm();
 // Set when the window is being closed or the session ends.
 HANDLE gone_event();
 
+// Set when the console reports Ctrl+C or Ctrl+Break as a signal rather
+// than as a key (wine's console in a terminal does): the driver takes it
+// for the key, which under the too-small notice ends the program. The
+// driver resets it.
+HANDLE interrupt_event();
+
 // The control handler's work for each control event, for the tests to
 // call as the system does: TRUE when it handled the event.
 BOOL WINAPI on_control(DWORD event);

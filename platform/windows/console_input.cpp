@@ -97,11 +97,17 @@ void WinConsoleDriver::push_pointer(const MOUSE_EVENT_RECORD &record) {
 void WinConsoleDriver::wait_for_input(std::int64_t now, std::int64_t until_us) {
     const auto timeout_ms =
         static_cast<DWORD>(std::max<std::int64_t>(0, (until_us - now + 999) / 1000));
-    const HANDLE events[2] = {console_guard::gone_event(), input_};
-    const DWORD count = con_keys_waiting() < CON_KEY_QUEUE_SIZE ? 2 : 1;
+    const HANDLE events[3] = {console_guard::gone_event(), console_guard::interrupt_event(),
+                              input_};
+    const DWORD count = con_keys_waiting() < CON_KEY_QUEUE_SIZE ? 3 : 2;
     const DWORD woke = WaitForMultipleObjects(count, events, FALSE, timeout_ms);
     if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) gone();
-    if (woke == WAIT_OBJECT_0 + 1) read_input();
+    if (woke == WAIT_OBJECT_0 + 1) {
+        // Ctrl+C as the key it is on the PC: it quits under the notice.
+        ResetEvent(events[1]);
+        con_key_push(PcKey{0x03, 0x2E});
+    }
+    if (woke == WAIT_OBJECT_0 + 2) read_input();
 }
 
 void WinConsoleDriver::await_input() {
