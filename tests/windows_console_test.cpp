@@ -145,22 +145,26 @@ class Console : public ::testing::Test {
 
 // Whatever the standard streams are (here all of them NUL), the program
 // draws on a buffer of its own, keys come as records with Ctrl+C among
-// them, and the user's screen and modes come back however the program ends.
+// them, the mouse's too unless the program leaves it to the console, and
+// the user's screen and modes come back however the program ends.
 TEST_F(Console, TheProgramHasABufferOfItsOwnAndTheUsersComesBackOnEveryWayOut) {
     SetStdHandle(STD_INPUT_HANDLE, nul_);
     SetStdHandle(STD_OUTPUT_HANDLE, nul_);
-    for (const bool throws : {false, true}) {
-        SCOPED_TRACE(throws ? "the program throws" : "the program returns");
+    for (const int way : {0, 1, 2}) {
+        const bool throws = way == 1, mouse = way != 2;
+        SCOPED_TRACE(throws ? "the program throws" : mouse ? "the program returns" : "no mouse");
+        vantorel::platform_use_pointer(mouse);
         int status = -1;
         try {
-            status = run_on_platform("test", [this, throws](PlatformSession &) {
+            status = run_on_platform("test", [this, throws, mouse](PlatformSession &) {
                 con_reset();
                 put_cells(1, "the program's screen", 0x1E);
                 present();
                 EXPECT_EQ(row_text(0, 0, 20), L"the program's screen");
                 DWORD mode = 0;
                 GetConsoleMode(input_, &mode);
-                EXPECT_EQ(mode, DWORD{ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS});
+                EXPECT_EQ(mode, DWORD{ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS} |
+                                    (mouse ? DWORD{ENABLE_MOUSE_INPUT} : DWORD{0}));
                 if (throws) throw std::runtime_error("out");
                 return 7;
             });
@@ -170,6 +174,7 @@ TEST_F(Console, TheProgramHasABufferOfItsOwnAndTheUsersComesBackOnEveryWayOut) {
         EXPECT_EQ(status, throws ? -2 : 7);
         expect_given_back();
     }
+    vantorel::platform_use_pointer(true);
 }
 
 TEST_F(Console, CellsAreCodePage437WithThePcAttributeOrTheMonochromeLook) {
