@@ -50,11 +50,16 @@ CP437_TABLE = re.compile(r"cp437_to_unicode\[256\] = \{([^}]*)\}")
 WORKER_CACHE = re.compile(r'^const CACHE = "[^"]*";$', re.MULTILINE)
 WORKER_FILES = re.compile(r"^const FILES = \[[^\]]*\];$", re.MULTILINE)
 
-# What index.html loads, all of which the service worker keeps: the page
-# answers for its folder's address too.
+# The page's files: what index.html loads, the font's licence and the icons.
 PAGE_FILES = ["index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "DejaVuSansMono-LICENSE.txt",
               "manifest.webmanifest", "icon-32.png", "icon-180.png", "icon-192.png",
               "icon-512.png"]
+# What the service worker keeps, for the page to open with no network: the
+# page (which answers for its folder's address too), the program, the font,
+# the manifest and the favicon. An installed page's icons the browser keeps
+# itself, and the licence is read, not run.
+OFFLINE_FILES = ["index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "manifest.webmanifest",
+                 "icon-32.png"]
 ICON_LINKS = re.compile(r'<link rel="icon"[^>]*>\n<link rel="apple-touch-icon"[^>]*>\n')
 # The folder to host: those, the worker and the one-file page.
 DIST_FILES = PAGE_FILES + ["service-worker.js", "vantorel.html"]
@@ -86,6 +91,21 @@ def font(source, table, out):
     subset.save_font(cut, out, options)
 
 
+def lean_script(text):
+    """text without its whole-line // comments, its blank lines and its
+    lines' leading blanks. Every script of the page ends its statements
+    with semicolons, holds no template text over several lines, and has no
+    comment after code that a line break would then end."""
+    lines = (line.strip() for line in text.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//")) + "\n"
+
+
+def lean_style(text):
+    """The style sheet without its comments and blank lines."""
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.DOTALL)
+    return "\n".join(line.strip() for line in text.splitlines() if line.strip()) + "\n"
+
+
 def digest(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
@@ -107,7 +127,7 @@ def inline(source, build, css=None):
     inside it; returns the page, the style and the scripts."""
     source, build = pathlib.Path(source), pathlib.Path(build)
     html = (source / "index.html").read_text()
-    css = (source / "page.css").read_text() if css is None else css
+    css = lean_style((source / "page.css").read_text() if css is None else css)
     if not SCRIPT.search(html) or STYLE_LINK not in html:
         sys.exit("page_build.py: %s has no scripts or style sheet to put in" % source)
     if re.search(r"<!--|<style|</style", css, re.IGNORECASE):
@@ -119,7 +139,13 @@ def inline(source, build, css=None):
         # program's own included (emscripten writes it for strict mode too).
         code = ""
         for name in SCRIPT.findall(run.group(0)):
-            text = ((source / name) if (source / name).exists() else (build / name)).read_text()
+            own = (source / name).exists()
+            text = ((source / name) if own else (build / name)).read_text()
+            # The page's own scripts without their comment lines and
+            # indents: a smaller page, read sooner. (The program's, which
+            # emscripten writes, stays as it is.)
+            if own:
+                text = lean_script(text)
             # Inside a script element these would end it, or change how the
             # rest of it is read.
             if re.search(r"<!--|<script|</script", text, re.IGNORECASE):
@@ -148,13 +174,13 @@ def page(source, build, out):
     shutil.copyfile(source / "manifest.webmanifest", build / "manifest.webmanifest")
     # The cache's name changes with any byte of what it keeps.
     content = hashlib.sha256()
-    for name in PAGE_FILES:
+    for name in OFFLINE_FILES:
         data = (pathlib.Path(out) if name == "index.html" else build / name).read_bytes()
         content.update(name.encode() + b"\0" + len(data).to_bytes(8, "little") + data)
     worker, named = WORKER_CACHE.subn(f'const CACHE = "vantorel-{content.hexdigest()[:20]}";',
                                       (source / "service-worker.js").read_text())
     worker, listed = WORKER_FILES.subn("const FILES = [%s];" % ", ".join(
-        '"%s"' % name for name in PAGE_FILES), worker)
+        '"%s"' % name for name in OFFLINE_FILES), worker)
     if named != 1 or listed != 1:
         sys.exit("page_build.py: service-worker.js has no one CACHE and FILES line to fill")
     (build / "service-worker.js").write_text(worker)

@@ -94,7 +94,7 @@ class Offline(PageCase):
         self.assertEqual(len(held), 1)
         self.assertEqual(sorted(pathlib.PurePath(p).name for p in list(held.values())[0]),
                          sorted(["index.html", "vantorel.wasm", "DejaVuSansMono.ttf",
-                                 "DejaVuSansMono-LICENSE.txt", "manifest.webmanifest", *ICONS]))
+                                 "manifest.webmanifest", "icon-32.png"]))
         server.close()
         self.tab.send("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
