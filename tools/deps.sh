@@ -10,7 +10,9 @@
 # all of them as all. The packages are Debian 12's, installed with
 # apt-get (through sudo when not root). Where there is no apt-get the
 # script says which of the groups' programs are missing, and stops if any
-# is; other systems than Debian 12 are untested.
+# is; where there is Homebrew instead (macOS), it also names the Homebrew
+# packages of the groups and the brew command that installs them. Other
+# systems than Debian 12 are untested.
 set -euo pipefail
 
 # Columns: group, Debian package, a program the package puts on PATH (- for
@@ -39,6 +41,19 @@ packages=(
   "web python3-fonttools -"
   "web python3-pil -"
   "web fonts-dejavu-core -"
+)
+
+# Homebrew's packages for the groups that can be built there (untested).
+# Columns: group, Homebrew formula. The compiler, make and clang come with
+# Xcode's command-line tools. The windows and web groups run Debian's own
+# wine, Chromium and emscripten, and have no Homebrew list.
+brew_packages=(
+  "build cmake"
+  "build ninja"
+  "test googletest"
+  "test clang-format"
+  "test tmux"
+  "test screen"
 )
 
 usage() {
@@ -94,8 +109,37 @@ if ((${#unchecked[@]})); then
 fi
 ((${#missing[@]})) || exit 0
 
+# With Homebrew and no apt-get: what to install there, and stop.
+brew_advice() {
+  local line group formulae=() others=()
+  for want in "$@"; do
+    case $want in windows | web | all) others+=("$want") ;; esac
+  done
+  for line in "${brew_packages[@]}"; do
+    group=${line%% *}
+    for want in "$@"; do
+      if [[ $want == all || $want == "$group" ]]; then
+        formulae+=("${line#* }")
+        break
+      fi
+    done
+  done
+  if ((${#formulae[@]})); then
+    echo "tools/deps.sh: with Homebrew (untested): brew install ${formulae[*]}" >&2
+    echo "tools/deps.sh: the C++20 compiler, make and clang come with Xcode's" \
+         "command-line tools: xcode-select --install" >&2
+  fi
+  if ((${#others[@]})); then
+    echo "tools/deps.sh: the windows and web groups are built on Debian 12 only" >&2
+  fi
+}
+
 if ! command -v apt-get >/dev/null 2>&1; then
   echo "tools/deps.sh: missing for $*: ${missing[*]}" >&2
+  if command -v brew >/dev/null 2>&1; then
+    brew_advice "$@"
+    exit 1
+  fi
   echo "tools/deps.sh: this system has no apt-get (Debian 12 is the system tried);" \
        "install them with its own package manager" >&2
   exit 1
