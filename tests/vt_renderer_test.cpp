@@ -421,6 +421,15 @@ TEST(Renderer, ALargerTerminalShowsTheScreenCentredOnAttributeZero) {
     renderer.render(frame, out);
     EXPECT_NE(out.find("\x1b[21;70HZ"), std::string::npos) << out;
     EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "not cleared again";
+
+    // After a change that leaves the terminal's cursor on the column the
+    // cursor has on the screen (row 5, column 62 + 1 = 63 = 3 + 60), it
+    // still moves back.
+    out.clear();
+    cells[4 * CON_COLUMNS + 61] = Cell{'Y', 7};
+    frame.rows_written = 1u << 4;
+    renderer.render(frame, out);
+    EXPECT_EQ(out.substr(out.find('Y') + 1), "\x1b[22;63H") << out;
 }
 
 TEST(Renderer, AnEightyByTwentyFourViewShowsItsRowsOnTheTerminalsTopRows) {

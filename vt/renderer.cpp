@@ -129,7 +129,7 @@ void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::s
     // Past a non-ASCII glyph the terminal may have counted a cell more, and
     // past the last column the cursor waits in a state of its own.
     if (ascii && x1 + 1 < CON_COLUMNS) {
-        at_x_ = x1 + 2;
+        at_x_ = x1 + 2 + left_;
     } else {
         at_x_ = at_y_ = 0;
     }
