@@ -145,12 +145,17 @@ bool PilotFile::still_ours(bool force, SaveResult *result) {
 }
 
 // After a write that failed part way: the bytes it went over were those of
-// known_, and a file shorter than a record was known_size_ long.
+// known_, and a file shorter than a record was known_size_ long. Putting
+// them back may stop where the save stopped (a file size limit stops both
+// at the same offset, past which the save changed nothing), so what counts
+// is what the file holds afterwards.
 bool PilotFile::take_back() {
-    if (calls().write_start(file_, known_, known_size_) != static_cast<long>(known_size_))
-        return false;
-    if (known_size_ < PILOT_RECORD_SIZE && !calls().set_size(file_, known_size_)) return false;
-    return calls().sync(file_);
+    calls().write_start(file_, known_, known_size_);
+    if (known_size_ < PILOT_RECORD_SIZE) calls().set_size(file_, known_size_);
+    if (!calls().sync(file_)) return false;
+    std::uint8_t now[PILOT_RECORD_SIZE];
+    const long got = calls().read_start(file_, now, sizeof now);
+    return got == static_cast<long>(known_size_) && std::memcmp(now, known_, known_size_) == 0;
 }
 
 SaveResult PilotFile::save(const PilotRecord &record, bool force) {

@@ -5,6 +5,7 @@
 #include "support/editor_test.h"
 #include "support/looks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -31,10 +32,12 @@ constexpr const char *call_names[calls] = {
     "sync", "close",         "may write",     "find", "list names", "directory name"};
 
 // How each call fails: with which reason, and how many more times (-1:
-// always).
+// always). A write that fails puts nothing, or at its first failure the
+// first puts bytes of what it was given, as a write stopped part way does.
 struct Fault {
     const char *reason = nullptr;
     int times = 0;
+    std::size_t puts = 0;
 };
 Fault faults[calls];
 const char *faulted = nullptr; // the reason of the latest call, when it was made to fail
@@ -72,7 +75,11 @@ const PilotFileCalls faulty_calls = {
         return trip(read_call) ? -1L : real.read_start(f, b, n);
     },
     [](FileHandle f, const void *b, std::size_t n) {
-        return trip(write_call) ? -1L : real.write_start(f, b, n);
+        if (!trip(write_call)) return real.write_start(f, b, n);
+        Fault &fault = faults[write_call];
+        if (fault.puts > 0) real.write_start(f, b, std::min(n, fault.puts));
+        fault.puts = 0;
+        return -1L;
     },
     [](FileHandle f, std::size_t n) { return !trip(set_size_call) && real.set_size(f, n); },
     [](FileHandle f) { return !trip(sync_call) && real.sync(f); },
@@ -124,7 +131,6 @@ TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
     // its last line, after a write that failed part way.
     constexpr const char *replaced = "The file was deleted or replaced";
     constexpr const char *read_only = "Pilot Is Read-Only";
-    constexpr const char *part = "The file may hold part of the new record.";
     struct Case {
         Call call;
         int times;
@@ -136,7 +142,7 @@ TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
         {stamp_file_call, 1, nullptr, nullptr},  {stamp_file_call, -1, nullptr, nullptr},
         {stamp_path_call, 1, replaced, nullptr}, {stamp_path_call, -1, replaced, nullptr},
         {read_call, 1, nullptr, nullptr},        {read_call, -1, nullptr, nullptr},
-        {write_call, 1, nullptr, AS_IT_WAS},     {write_call, -1, nullptr, part},
+        {write_call, 1, nullptr, AS_IT_WAS},     {write_call, -1, nullptr, AS_IT_WAS},
         {sync_call, 1, nullptr, nullptr},        {sync_call, -1, nullptr, nullptr},
         {close_call, 1, nullptr, nullptr},       {close_call, -1, nullptr, nullptr},
         {may_write_call, 1, read_only, nullptr}, {may_write_call, -1, read_only, nullptr}};
@@ -196,9 +202,7 @@ TEST_F(SaveFaults, SaveThatAlwaysFailsCanBeGivenUpWithN) {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 keys({'Y'});
                 at([call, error] {
-                    expect_not_saved(error, call == write_call
-                                                ? "The file may hold part of the new record."
-                                                : nullptr);
+                    expect_not_saved(error, call == write_call ? AS_IT_WAS : nullptr);
                 });
                 keys({KEY_ENTER});
             }
@@ -210,6 +214,32 @@ TEST_F(SaveFaults, SaveThatAlwaysFailsCanBeGivenUpWithN) {
             faults[call] = Fault{};
             EXPECT_EQ(read_file("DEMO.plt"), bytes_of(record));
         }
+}
+
+// A write that stops part way, after which nothing more can be written:
+// the box says the file may hold part of the new record, and it does; the
+// next save, once writes work again, writes the whole record.
+TEST_F(SaveFaults, AWriteStoppedPartWayThatCannotBeTakenBackSaysSo) {
+    const PilotRecord record = patterned_record();
+    write_pilot("DEMO.plt", record);
+    open_pilot("DEMO");
+    keys({'S', 'K', KEY_ESC});
+    at([] { faults[write_call] = Fault{"Input/output error", -1, 4}; });
+    keys({'Y'});
+    at([] { expect_not_saved("Input/output error", "The file may hold part of the new record."); });
+    PilotRecord want = record;
+    pilot_status.set(want, 2);
+    at([&] {
+        Bytes part = bytes_of(record);
+        std::copy_n(want.bytes, 4, part.begin());
+        EXPECT_EQ(read_file("DEMO.plt"), part);
+        faults[write_call] = Fault{};
+    });
+    keys({KEY_ENTER, 'Y'});
+    at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
+    keys({KEY_ESC});
+    run_editor();
+    EXPECT_EQ(read_file("DEMO.plt"), bytes_of(want));
 }
 
 TEST_F(SaveFaults, FileThatCannotBeOpenedOrReadIsNoPilot) {

@@ -149,31 +149,41 @@ TEST_F(RealFailures, FileTheUserMayNotWriteIsReadOnlyAndNoDirectoryWriteIsNeeded
 }
 
 // The limit lets the save write 1,000 bytes of the record and no more: the
-// file must come back as it was, not hold part of the new record.
+// file must come back as it was, not hold part of the new record, whether
+// the save made it longer or wrote over a whole record (where putting the
+// old bytes back meets the same limit, past the bytes the save changed).
 TEST_F(RealFailures, FileSizeLimitIsReportedTheFileTakenBackAndTheSaveWorksOnceItIsRaised) {
-    const Bytes short_file(100, 0x42);
-    write_file("SHORT.plt", short_file);
-    const int status = in_child([] {
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        const rlimit low{1000, old.rlim_max};
-        if (::setrlimit(RLIMIT_FSIZE, &low) != 0) ::_exit(cannot_here);
-        open_pilot("SHORT");
-        keys({'S', 'K'});
-        leave_and_answer('Y');
-        // Not killed by SIGXFSZ: the failure is reported.
-        at([] {
-            expect_not_saved(std::strerror(EFBIG), AS_IT_WAS);
-            EXPECT_EQ(read_file("SHORT.plt"), Bytes(100, 0x42));
+    struct Case {
+        const char *name;
+        Bytes before;
+    };
+    const Case cases[] = {{"SHORT", Bytes(100, 0x42)}, {"FULL", bytes_of(patterned_record())}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".plt";
+        write_file(file, c.before);
+        const int status = in_child([&] {
+            rlimit old{};
+            ::getrlimit(RLIMIT_FSIZE, &old);
+            const rlimit low{1000, old.rlim_max};
+            if (::setrlimit(RLIMIT_FSIZE, &low) != 0) ::_exit(cannot_here);
+            open_pilot(c.name);
+            keys({'S', 'K'});
+            leave_and_answer('Y');
+            // Not killed by SIGXFSZ: the failure is reported.
+            at([&] {
+                expect_not_saved(std::strerror(EFBIG), AS_IT_WAS);
+                EXPECT_EQ(read_file(file), c.before);
+            });
+            keys({KEY_ENTER});
+            at([old] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0); });
+            keys({'Y', KEY_ESC});
+            run_editor();
         });
-        keys({KEY_ENTER});
-        at([old] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0); });
-        keys({'Y', KEY_ESC});
-        run_editor();
-    });
-    if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(read_file("SHORT.plt"), saved_record(short_file));
+        if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(read_file(file), saved_record(c.before));
+    }
 }
 
 TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreRefusedWithTheirCauseAndReason) {
