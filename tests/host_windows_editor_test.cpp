@@ -14,29 +14,15 @@
 // the control handler), and the user's screen coming back (wine keeps no
 // copy of what the pane showed before).
 #include "support/tmux.h"
+#include "support/windows_host.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace vantorel::test {
 namespace {
-
-std::string from_env(const char *name, const std::string &otherwise) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : otherwise;
-}
-
-const std::string windows_build =
-    from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
-
-std::string wine_program() {
-    struct stat info {};
-    const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
-    return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
-}
 
 class WineTmux : public Tmux {
   protected:

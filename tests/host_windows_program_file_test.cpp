@@ -7,6 +7,7 @@
 // target once it has built the .exe, its second link and the zip
 // (mk/windows.mk).
 #include "support/tmux.h"
+#include "support/windows_host.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,6 @@
 
 namespace vantorel::test {
 namespace {
-
-std::string from_env(const char *name, const std::string &otherwise) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : otherwise;
-}
-
-const std::string windows_build =
-    from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
 
 // A fresh directory of its own under /tmp.
 std::string temp_dir() {

@@ -7,6 +7,7 @@
 // one mapping below. Built natively and run by the Windows edition's make
 // target (mk/windows.mk), with the wine prefix and server it made.
 #include "support/tmux.h"
+#include "support/windows_host.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +16,10 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace vantorel::test {
 namespace {
-
-std::string from_env(const char *name, const std::string &otherwise) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : otherwise;
-}
-
-const std::string windows_build =
-    from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
-
-std::string wine_program() {
-    struct stat info {};
-    const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
-    return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
-}
 
 // The PC's 16 colours as red, green, blue: what each terminal colour is
 // taken back to.

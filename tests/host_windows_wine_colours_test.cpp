@@ -7,6 +7,7 @@
 // one-call rows show; the others must show every cell as written. Built
 // natively and run by the Windows edition's make target (mk/windows.mk).
 #include "support/tmux.h"
+#include "support/windows_host.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +15,10 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace vantorel::test {
 namespace {
-
-std::string from_env(const char *name, const std::string &otherwise) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : otherwise;
-}
-
-const std::string windows_build =
-    from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
-
-std::string wine_program() {
-    struct stat info {};
-    const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
-    return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
-}
 
 // A PC colour for an SGR colour index: the terminal's bits are red, green,
 // blue from the lowest, the PC's blue, green, red.

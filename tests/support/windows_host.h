@@ -1,0 +1,31 @@
+// What the host tests of the Windows edition (tests/host_windows_*.cpp,
+// built natively) need to find: the Windows build and wine. The make
+// target that runs them (mk/windows.mk) names both in the environment;
+// run by hand, the defaults are the project's build-windows and Debian's
+// wine.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace vantorel::test {
+
+// The environment's value of name, or otherwise where it is unset or empty.
+inline std::string from_env(const char *name, const std::string &otherwise) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : otherwise;
+}
+
+inline const std::string windows_build =
+    from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
+
+// Debian's 64-bit loader where it is installed: the wine script would want
+// the 32-bit one too.
+inline std::string wine_program() {
+    struct stat info {};
+    const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
+    return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
+}
+
+} // namespace vantorel::test
