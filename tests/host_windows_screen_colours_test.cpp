@@ -199,8 +199,10 @@ class ScreenColours : public Tmux {
     }
 
     // The pane once it has settled: two captures 100 ms apart with the same
-    // colours, the text shows in it (the credit line scrolls meanwhile, in
-    // colours that stay).
+    // colours, the text showing in both (the credit line scrolls meanwhile,
+    // in colours that stay). The colours and the text are two captures; the
+    // text seen in the earlier round was there before the later colours
+    // were taken, so those are the colours of the screen it is on.
     Seen settled(const char *shows) {
         Seen last;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -208,7 +210,8 @@ class ScreenColours : public Tmux {
             Seen now;
             now.attributes = pane_attributes(tmux("capture-pane -p -e -N -t 0"), &now.unknown);
             now.text = screen();
-            if (now.text.find(shows) != std::string::npos && now.attributes == last.attributes)
+            if (now.text.find(shows) != std::string::npos &&
+                last.text.find(shows) != std::string::npos && now.attributes == last.attributes)
                 return now;
             last = now;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
