@@ -70,8 +70,7 @@ void bar(int line, std::uint8_t attr) {
 // no key then, 0); anything else is no key.
 KeyCode pointed(const Mission *list, int *i, int *r) {
     const PointerEvent p = con_pointer();
-    if (p.kind == PointerKind::wheel_up) return KEY_UP;
-    if (p.kind == PointerKind::wheel_down) return KEY_DOWN;
+    if (const KeyCode wheel = vantorel::wheel_key(p)) return wheel;
     const int line = p.y - list_y;
     if (!vantorel::is_click(p) || p.x < list_x || p.x >= list_x + row_width || line < 0 ||
         line >= visible)

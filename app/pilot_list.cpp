@@ -5,7 +5,6 @@
 #include "app/window.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "text/strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,12 +54,8 @@ bool letter_or_digit(KeyCode key) {
 
 // The next name after the bar beginning with key, or -1.
 int next_beginning(const List &list, KeyCode key) {
-    const char start[2] = {static_cast<char>(str_upper(key)), '\0'};
-    for (int k = 1; k <= list.count; ++k) {
-        const int i = (list.barred + k) % list.count;
-        if (list.names[i][0] == start[0]) return i;
-    }
-    return -1;
+    const char start[2] = {static_cast<char>(key), '\0'};
+    return first_name_beginning(list.names, list.count, start, list.barred + 1);
 }
 
 // What a pointer event does in the list, as the key it stands for: the
@@ -68,8 +63,7 @@ int next_beginning(const List &list, KeyCode key) {
 // a click outside the window is Esc; anything else is no key (0).
 KeyCode pointed(List &list) {
     const PointerEvent p = con_pointer();
-    if (p.kind == PointerKind::wheel_up) return KEY_UP;
-    if (p.kind == PointerKind::wheel_down) return KEY_DOWN;
+    if (const KeyCode wheel = wheel_key(p)) return wheel;
     if (!is_click(p)) return 0;
     const int line = p.y - FIRST_ROW;
     if (p.x > LIST_X && p.x < FRAME_RIGHT && line >= 0 && line < list.shown) {

@@ -133,7 +133,7 @@ void report_directory(const char *headline_text) {
 // text goes into the field; several open the pilot list; none are said.
 void complete_name() {
     vantorel::scan_pilot_names(&listed);
-    const int first = vantorel::first_name_beginning(listed, pilot_name);
+    const int first = vantorel::first_name_beginning(listed.names, listed.count, pilot_name);
     if (first < 0) {
         report_directory(listed.count == 0 ? "No Pilot Files Here" : "No Pilot Matches");
         last_key = 0;
@@ -142,7 +142,8 @@ void complete_name() {
     // The names beginning alike stand together in the sorted list.
     int count = 1;
     while (first + count < listed.count &&
-           vantorel::first_name_beginning(listed, pilot_name, first + count) == first + count)
+           vantorel::first_name_beginning(listed.names, listed.count, pilot_name, first + count) ==
+               first + count)
         ++count;
     if (count == 1) {
         std::snprintf(pilot_name, sizeof pilot_name, "%s", listed.names[first]);

@@ -83,12 +83,11 @@ void scan_pilot_names(PilotNames *out) {
     if (!pilot_file_calls->list_names(add_listed, out)) out->count = 0;
 }
 
-int first_name_beginning(const PilotNames &list, const char *start, int from) {
+int first_name_beginning(const PilotName *names, int count, const char *start, int from) {
     const std::size_t n = std::strlen(start);
-    for (int k = 0; k < list.count; ++k) {
-        const int i = (from + k) % list.count;
-        if (std::strlen(list.names[i]) >= n && same_ignoring_case(list.names[i], start, n))
-            return i;
+    for (int k = 0; k < count; ++k) {
+        const int i = (from + k) % count;
+        if (std::strlen(names[i]) >= n && same_ignoring_case(names[i], start, n)) return i;
     }
     return -1;
 }

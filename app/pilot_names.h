@@ -25,10 +25,10 @@ struct PilotNames {
 // file calls in use. An unreadable directory gives none.
 void scan_pilot_names(PilotNames *out);
 
-// The index of the first name of *list that begins with start regardless
-// of case (every name begins with ""), from index from on, wrapping round
-// to the start; -1 when none does.
-int first_name_beginning(const PilotNames &list, const char *start, int from = 0);
+// The index of the first of the count names that begins with start
+// regardless of case (every name begins with ""), from index from on,
+// wrapping round to the start; -1 when none does.
+int first_name_beginning(const PilotName *names, int count, const char *start, int from = 0);
 
 // What a file name is to the name field.
 enum class FileNameKind {

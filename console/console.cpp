@@ -159,14 +159,14 @@ bool con_key_check(PcKey *key) {
     if (key_count == 0) driver->await_input();
     if (key_count == 0) return false;
     *key = key_queue[key_head];
-    if (key->scan == CON_POINTER_SCAN && key->ascii == 0) pointer_seen = pointer_queue[key_head];
+    if (con_is_pointer(*key)) pointer_seen = pointer_queue[key_head];
     return true;
 }
 
 PcKey con_key_read() {
     while (key_count == 0) driver->await_input();
     PcKey key = key_queue[key_head];
-    if (key.scan == CON_POINTER_SCAN && key.ascii == 0) pointer_seen = pointer_queue[key_head];
+    if (con_is_pointer(key)) pointer_seen = pointer_queue[key_head];
     key_head = (key_head + 1) % CON_KEY_QUEUE_SIZE;
     --key_count;
     return key;

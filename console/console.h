@@ -75,6 +75,9 @@ struct PointerEvent {
 // PC gives; con_pointer() tells the event of the one read or looked at
 // last.
 inline constexpr std::uint8_t CON_POINTER_SCAN = 0xFE;
+inline bool con_is_pointer(const PcKey &key) {
+    return key.ascii == 0 && key.scan == CON_POINTER_SCAN;
+}
 
 // Keyboard check (BIOS 16h/01h): true and the next keystroke in *key, which
 // stays queued; false when none is waiting. An empty check first lets the
@@ -92,6 +95,8 @@ struct ConView {
     int rows;      // how many screen rows are shown, from first_row
     int left;      // display columns left of the screen (a wider display centres it)
     int top;       // display rows above the screen (a taller display centres it)
+
+    bool operator==(const ConView &) const = default;
 };
 
 // The smallest display that shows every window of the editor whole: 80

@@ -107,8 +107,7 @@ void build(Menu &menu, const char *items, char alignment) {
 // nothing (0).
 int pointed(const Menu &menu, KeyCode *key) {
     const PointerEvent p = con_pointer();
-    if (p.kind == PointerKind::wheel_up) *key = KEY_UP;
-    if (p.kind == PointerKind::wheel_down) *key = KEY_DOWN;
+    if (const KeyCode wheel = vantorel::wheel_key(p)) *key = wheel;
     if (!vantorel::is_click(p)) return 0;
     if (p.x >= menu.x && p.x < menu.x + menu.width && p.y >= menu.y && p.y < menu.y + menu.count)
         return p.y - menu.y + 1;

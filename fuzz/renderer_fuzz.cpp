@@ -9,7 +9,6 @@
 // default look everywhere else, and the program's cursor; or, on a display
 // too small, the notice and nothing else. A present after nothing changed
 // must send nothing.
-#include "console_present.h"
 #include "finding.h"
 #include "fuzz_input.h"
 #include "terminal_model.h"
@@ -17,6 +16,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "vt/caps.h"
+#include "vt/console_presenter.h"
 
 #include <algorithm>
 #include <array>
@@ -192,8 +192,7 @@ struct Shown {
     bool operator==(const Shown &o) const {
         return std::memcmp(cells.data(), o.cells.data(), sizeof cells) == 0 &&
                cursor_x == o.cursor_x && cursor_y == o.cursor_y && shape == o.shape &&
-               view.notice == o.view.notice && view.first_row == o.view.first_row &&
-               view.rows == o.view.rows && view.left == o.view.left && view.top == o.view.top;
+               view == o.view;
     }
 };
 
@@ -209,7 +208,7 @@ Shown shown_now(const ConView &view) {
 struct Run {
     RendererOptions options;
     Expected expected;
-    Presenter presenter;
+    ConsolePresenter presenter;
     TerminalModel terminal;
     std::optional<Shown> last; // what the last present showed, while the renderer knows it
     std::string out;
@@ -220,13 +219,13 @@ struct Run {
 
     void present() {
         out.clear();
-        const ConView view = present_console(presenter, out);
+        const ConView view = presenter.present(out);
         const Shown now = shown_now(view);
         if (last && *last == now && !out.empty())
             fail("a present after nothing changed sent %zu bytes", out.size());
         terminal.play(out);
         if (view.notice)
-            check_notice(terminal, presenter.columns, presenter.rows);
+            check_notice(terminal, presenter.columns(), presenter.rows());
         else
             check_frame(terminal, view, options, expected);
         last = now;
@@ -269,13 +268,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 4: {
             const int columns = 1 + in.byte();
             const int rows = 1 + in.byte() % 64;
-            presenter_resize(run.presenter, columns, rows);
+            run.presenter.resize(columns, rows);
             run.terminal.resize(columns, rows);
             run.last.reset();
             break;
         }
         case 5:
-            presenter_invalidate(run.presenter);
+            run.presenter.invalidate();
             run.terminal.scramble();
             run.last.reset();
             break;

@@ -14,13 +14,13 @@
 // main screen, autowrap, the cursor shown in the terminal's own shape,
 // default colours and the ASCII set, Alt's mode as before, and a blank
 // screen with the cursor at the top left.
-#include "console_present.h"
 #include "finding.h"
 #include "fuzz_input.h"
 #include "terminal_model.h"
 
 #include "console/console.h"
 #include "vt/caps.h"
+#include "vt/console_presenter.h"
 
 #include <algorithm>
 #include <string>
@@ -136,9 +136,9 @@ void check_bytes(const TerminalCaps &caps, Encoding encoding, bool meta_before,
     const auto first = static_cast<std::ptrdiff_t>(CON_CELLS - cells.size());
     std::copy(cells.begin(), cells.end(), con_video(CON_SEGMENT_COLOUR) + first);
     con_set_cursor_shape(0x0007);
-    Presenter presenter(RendererOptions{caps.depth, caps.cursor_style, true, encoding});
+    ConsolePresenter presenter(RendererOptions{caps.depth, caps.cursor_style, true, encoding});
     std::string frame;
-    present_console(presenter, frame);
+    presenter.present(frame);
     terminal.play(frame);
 
     terminal.play(terminal_leave_bytes(caps));

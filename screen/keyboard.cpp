@@ -11,16 +11,15 @@ namespace {
 void (*idle_routine)() = nullptr;
 bool take_paste = false;   // pasted keys are read (a field is being edited)
 bool take_pointer = false; // pointer events are read (a routine answers them)
+bool last_pasted = false;  // the key kbd_wait gave last came from a paste
 
 // Whether the program may read key now.
 bool readable(const PcKey &key) {
     if (key.ascii == 0 && key.scan == 0) return false; // Ctrl+Break
     if (key.pasted && !take_paste) return false;
-    if (key.ascii == 0 && key.scan == CON_POINTER_SCAN)
-        return take_pointer && con_pointer().kind != PointerKind::release;
+    if (con_is_pointer(key)) return take_pointer && con_pointer().kind != PointerKind::release;
     return true;
 }
-bool last_pasted = false; // the key kbd_wait gave last came from a paste
 
 } // namespace
 
@@ -61,6 +60,12 @@ bool kbd_pasted() {
 
 bool vantorel::is_click(const PointerEvent &e) {
     return e.kind == PointerKind::press || e.kind == PointerKind::double_click;
+}
+
+KeyCode vantorel::wheel_key(const PointerEvent &e) {
+    if (e.kind == PointerKind::wheel_up) return KEY_UP;
+    if (e.kind == PointerKind::wheel_down) return KEY_DOWN;
+    return 0;
 }
 
 bool kbd_take_pointer(bool take) {

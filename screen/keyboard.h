@@ -82,6 +82,10 @@ class PointerTaken {
 // Whether the pointer event e is a click (a press or a double click).
 bool is_click(const PointerEvent &e);
 
+// The key the wheel's step e stands for in a list: KEY_UP or KEY_DOWN; 0
+// for every other event.
+KeyCode wheel_key(const PointerEvent &e);
+
 } // namespace vantorel
 
 // Hides the cursor and returns the shape it had, for cur_restore.

@@ -13,8 +13,7 @@
 // shows none), the window's close (wine ends the process on SIGHUP without
 // the control handler), and the user's screen coming back (wine keeps no
 // copy of what the pane showed before).
-#include "support/tmux.h"
-#include "support/windows_host.h"
+#include "support/wine_tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -24,48 +23,8 @@
 namespace vantorel::test {
 namespace {
 
-class WineTmux : public Tmux {
+class WineTmux : public WineInTmux {
   protected:
-    void SetUp() override {
-        Tmux::SetUp();
-        if (IsSkipped()) return;
-        wine_ = wine_program();
-        if (auto why = missing_programs({wine_.c_str()})) GTEST_SKIP() << *why;
-        prefix_ = from_env("WINEPREFIX", windows_build + "/wine");
-    }
-
-    // Starts vantorel.exe in the pane, as start() starts a Linux program.
-    // Standard input stays the pane's: wine's console reads the keys there.
-    // arguments follow the .exe, quoted for the shell.
-    void start_exe(const std::string &env = "", const std::string &arguments = "") {
-        const std::string script = dir_ + "/run.sh";
-        // Wine leaves the tty's signals on: Ctrl+C is a SIGINT to the pane's
-        // processes, which this script outlives (a trap, not an ignore, so
-        // that wine still gets it).
-        std::ofstream(script) << "trap : INT\n"
-                              << "cd '" << dir_ << "'\n"
-                              << "sh -c 'echo $$ > pid; exec \"$@\"' sh env -u NO_COLOR "
-                              << "WINEPREFIX='" << prefix_ << "' WINEDEBUG=-all LANG=C.UTF-8 "
-                              << env << " '" << wine_ << "' '" << windows_build << "/vantorel.exe' "
-                              << arguments << "\n"
-                              << "echo $? > status\n"
-                              << "echo ENDED\n"
-                              << "exec sleep 600\n";
-        tmux("-f /dev/null new-session -d -x " + std::to_string(columns_) + " -y " +
-             std::to_string(rows_) + " 'sh " + script + "'");
-    }
-
-    // The name window is up and the pane's tty is in raw mode. Wine's
-    // console switches the tty only about when the first frame shows, and
-    // keys sent before that are echoed and cooked by the tty (Enter
-    // becomes Ctrl+Enter).
-    bool ready(const std::string &shown = "Pilot Name:") {
-        if (!wait_for(shown)) return false;
-        std::string tty = pane("#{pane_tty}");
-        if (!tty.empty()) tty.pop_back();
-        return wait_for("-icanon", [&] { return shell("stty -a -F '" + tty + "' 2>/dev/null"); });
-    }
-
     // Raw bytes into the pane: wine takes unmodified Home and End only in
     // their CSI H and CSI F forms, which tmux does not send for them.
     void raw(const char *hex) { tmux(std::string("send-keys -t 0 -H ") + hex); }
@@ -99,9 +58,6 @@ class WineTmux : public Tmux {
         }
         return false;
     }
-
-    std::string wine_;
-    std::string prefix_;
 };
 
 // Wine sends attribute 07 (light grey on black) as the terminal's default

@@ -6,8 +6,7 @@
 // nearest of xterm's 256 colours, or 24-bit ones. Both are read through the
 // one mapping below. Built natively and run by the Windows edition's make
 // target (mk/windows.mk), with the wine prefix and server it made.
-#include "support/tmux.h"
-#include "support/windows_host.h"
+#include "support/wine_tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -162,40 +161,16 @@ struct Seen {
     std::string unknown;
 };
 
-class ScreenColours : public Tmux {
+class ScreenColours : public WineInTmux {
   protected:
     void SetUp() override {
-        Tmux::SetUp();
+        WineInTmux::SetUp();
         if (IsSkipped()) return;
-        wine_ = wine_program();
-        if (auto why = missing_programs({wine_.c_str()})) GTEST_SKIP() << *why;
-        prefix_ = from_env("WINEPREFIX", windows_build + "/wine");
         for (const char *name : {"DEMO.plt", "DELTA.plt"}) {
             const std::string command =
                 "'" + binary_dir + "/make_pilot' '" + dir_ + "/" + name + "'";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
         }
-    }
-
-    // Starts vantorel.exe under wine in the pane; standard input stays the
-    // pane's, where wine's console reads the keys.
-    void start_exe() {
-        const std::string script = dir_ + "/run.sh";
-        std::ofstream(script) << "cd '" << dir_ << "'\n"
-                              << "env -u NO_COLOR WINEPREFIX='" << prefix_
-                              << "' WINEDEBUG=-all LANG=C.UTF-8 '" << wine_ << "' '"
-                              << windows_build << "/vantorel.exe'\n"
-                              << "echo $? > status\n"
-                              << "exec sleep 600\n";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + script + "'");
-    }
-
-    // Wine's console makes the pane's tty raw only about when its first
-    // frame shows; a key sent before that is cooked by the tty.
-    bool raw_tty() {
-        std::string tty = pane("#{pane_tty}");
-        if (!tty.empty()) tty.pop_back();
-        return wait_for("-icanon", [&] { return shell("stty -a -F '" + tty + "' 2>/dev/null"); });
     }
 
     // The pane once it has settled: two captures 100 ms apart with the same
@@ -228,7 +203,7 @@ class ScreenColours : public Tmux {
         else
             start("vantorel", "TERM=xterm-256color");
         std::vector<Seen> seen;
-        if (!wait_for("Pilot Name:") || (windows && !raw_tty())) {
+        if (windows ? !ready() : !wait_for("Pilot Name:")) {
             ADD_FAILURE() << "the name window never showed\n" << screen();
             return seen;
         }
@@ -250,9 +225,6 @@ class ScreenColours : public Tmux {
         tmux("kill-server");
         return seen;
     }
-
-    std::string wine_;
-    std::string prefix_;
 };
 
 // The credit line scrolls, so its row's text may differ between the two;

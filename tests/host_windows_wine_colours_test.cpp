@@ -6,8 +6,7 @@
 // (after a change of foreground to 7, and for 07h itself) are what the
 // one-call rows show; the others must show every cell as written. Built
 // natively and run by the Windows edition's make target (mk/windows.mk).
-#include "support/tmux.h"
-#include "support/windows_host.h"
+#include "support/wine_tmux.h"
 
 #include <gtest/gtest.h>
 
@@ -75,33 +74,23 @@ std::string hex(const std::vector<int> &attributes) {
     return out;
 }
 
-class WineColours : public Tmux {
+class WineColours : public WineInTmux {
   protected:
     void SetUp() override {
-        Tmux::SetUp();
+        WineInTmux::SetUp();
         if (IsSkipped()) return;
-        const std::string wine = wine_program();
-        if (auto why = missing_programs({wine.c_str()})) GTEST_SKIP() << *why;
-        const std::string prefix = from_env("WINEPREFIX", windows_build + "/wine");
-        const std::string script = dir_ + "/run.sh";
-        std::ofstream(script) << "cd '" << dir_ << "'\n"
-                              << "WINEPREFIX='" << prefix << "' WINEDEBUG=-all LANG=C.UTF-8 '"
-                              << wine << "' '" << windows_build
-                              << "/tests/wine_colours_probe.exe'\n"
-                              << "echo $? > status\n"
-                              << "exec sleep 600\n";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + script + "'");
+        start_wine("tests/wine_colours_probe.exe");
         ASSERT_TRUE(wait_for("READY")) << screen();
         const std::string pane = colours();
         std::istringstream lines(pane);
-        for (std::string line; std::getline(lines, line);) rows_.push_back(line);
+        for (std::string line; std::getline(lines, line);) pane_rows_.push_back(line);
         text_ = screen();
     }
 
     // Cells [x, x + count) of row y (from 0), as attributes and as text.
     std::vector<int> attributes(int y, int x, int count) {
-        if (y >= static_cast<int>(rows_.size())) return {};
-        const std::vector<int> row = attributes_of(rows_[y]);
+        if (y >= static_cast<int>(pane_rows_.size())) return {};
+        const std::vector<int> row = attributes_of(pane_rows_[y]);
         if (x + count > static_cast<int>(row.size())) return {};
         return {row.begin() + x, row.begin() + x + count};
     }
@@ -112,7 +101,7 @@ class WineColours : public Tmux {
         return line.substr(std::min<std::size_t>(x, line.size()), count);
     }
 
-    std::vector<std::string> rows_;
+    std::vector<std::string> pane_rows_;
     std::string text_;
 };
 
@@ -121,8 +110,8 @@ TEST_F(WineColours, OneCallGoesWrongAndRunsInASafeOrderComeOutRight) {
     EXPECT_EQ(text(1, 12, 7), "XaaaaaX");
     // 1Fh to 17h: ESC [ m and no background, so the 17h cells show 07h,
     // and the background stays the terminal's for the 1Fh after them.
-    EXPECT_EQ(hex(attributes(0, 12, 7)), "1F 07 07 07 07 07 0F ") << rows_[0];
-    EXPECT_EQ(hex(attributes(1, 12, 7)), "1F 17 17 17 17 17 1F ") << rows_[1];
+    EXPECT_EQ(hex(attributes(0, 12, 7)), "1F 07 07 07 07 07 0F ") << pane_rows_[0];
+    EXPECT_EQ(hex(attributes(1, 12, 7)), "1F 17 17 17 17 17 1F ") << pane_rows_[1];
 }
 
 TEST_F(WineColours, EachPairShowsAsWineTranslatesItAndRightThroughTheSafeWrites) {
@@ -152,9 +141,9 @@ TEST_F(WineColours, EachPairShowsAsWineTranslatesItAndRightThroughTheSafeWrites)
         ASSERT_EQ(text(y, 2, 5), name) << text_;
         EXPECT_EQ(text(y, 8, 5), "XaaaX");
         EXPECT_EQ(text(y, 24, 5), "XaaaX");
-        EXPECT_EQ(hex(attributes(y, 8, 5)), p.one_call) << rows_[y];
+        EXPECT_EQ(hex(attributes(y, 8, 5)), p.one_call) << pane_rows_[y];
         const std::vector<int> written = {p.from, p.to, p.to, p.to, p.from};
-        EXPECT_EQ(hex(attributes(y, 24, 5)), hex(written)) << rows_[y];
+        EXPECT_EQ(hex(attributes(y, 24, 5)), hex(written)) << pane_rows_[y];
         ++y;
     }
 }

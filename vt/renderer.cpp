@@ -88,7 +88,7 @@ int TerminalRenderer::gap_to_bridge(const Cell *cells, int y, int last, int next
         if (row[x].attr != row[last].attr) return -1;
         bytes += narrow_ ? 1 : glyph_size(row[x].ch);
     }
-    return bytes < move_cost(next + 1 + left_, y + 2 - first_row_ + top_) ? next : -1;
+    return bytes < move_cost(terminal_x(next), terminal_y(y)) ? next : -1;
 }
 
 // One glyph: UTF-8, or without it a byte of the terminal's set or of the
@@ -108,7 +108,7 @@ void TerminalRenderer::emit_glyph(std::uint8_t ch, std::string &out) {
 
 // Sends cells x0..x1 (0-based, inclusive) of screen row y (0-based).
 void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::string &out) {
-    move_to(x0 + 1 + left_, y + 2 - first_row_ + top_, out);
+    move_to(terminal_x(x0), terminal_y(y), out);
     bool ascii = true;
     int attr = -1; // the attribute whose rendition want holds
     Rendition want;
@@ -129,7 +129,7 @@ void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::s
     // Past a non-ASCII glyph the terminal may have counted a cell more, and
     // past the last column the cursor waits in a state of its own.
     if (ascii && x1 + 1 < CON_COLUMNS) {
-        at_x_ = x1 + 2 + left_;
+        at_x_ = terminal_x(x1 + 1);
     } else {
         at_x_ = at_y_ = 0;
     }
@@ -208,7 +208,7 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
             out += style == CursorLook::block ? "\x1b[1 q" : "\x1b[3 q";
             style_ = style;
         }
-        move_to(frame.cursor_x + left_, frame.cursor_y - top + top_, out);
+        move_to(terminal_x(frame.cursor_x - 1), terminal_y(frame.cursor_y - 1), out);
         if (cursor_ != style) {
             if (cursor_ == CursorLook::hidden || cursor_ == CursorLook::unknown) out += "\x1b[?25h";
             cursor_ = style;

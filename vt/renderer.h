@@ -70,6 +70,11 @@ class TerminalRenderer {
     void emit_glyph(std::uint8_t ch, std::string &out);
     void move_to(int x, int y, std::string &out);
     int gap_to_bridge(const Cell *cells, int y, int last, int next) const;
+    // The terminal's column and row (1-based) of the screen's column x and
+    // row y (0-based), by the view last rendered: every position sent and
+    // kept goes through these two.
+    int terminal_x(int x) const { return x + 1 + left_; }
+    int terminal_y(int y) const { return y + 2 - first_row_ + top_; }
 
     RendererOptions options_;
     DisplayTracker tracker_;

@@ -141,7 +141,7 @@ bool TerminalDriver::open(std::string *error) {
     // The terminal's character set is the locale's.
     std::setlocale(LC_CTYPE, "");
     const Encoding encoding = encoding_for_codeset(nl_langinfo(CODESET));
-    renderer_ = TerminalRenderer(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding});
+    presenter_ = ConsolePresenter(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding});
     restart_clock();
     keys_ = TimedKeys(esc_delay_from_env());
     keys_.set_encoding(encoding);
@@ -161,8 +161,6 @@ void TerminalDriver::engage() {
     frame_ = terminal_enter_bytes(caps_);
     engaged_ = true;
     terminal_signals::set_engaged(true);
-    renderer_.invalidate();
-    notice_shown_ = false;
     query_size();
     write_frame();
 }
@@ -202,14 +200,10 @@ void TerminalDriver::gone() {
 
 void TerminalDriver::query_size() {
     winsize size{};
-    if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        columns_ = size.ws_col;
-        rows_ = size.ws_row;
-    } else {
-        columns_ = CON_COLUMNS;
-        rows_ = CON_ROWS;
-    }
-    con_set_display_size(columns_, rows_);
+    if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
+        presenter_.resize(size.ws_col, size.ws_row);
+    else
+        presenter_.resize(CON_COLUMNS, CON_ROWS);
 }
 
 void TerminalDriver::resume() {
@@ -224,25 +218,7 @@ void TerminalDriver::present(std::string_view extra) {
     if (terminal_signals::take_stopped()) resume();
     if (!engaged_) return;
     frame_.clear();
-    const ConView view = con_view();
-    if (view.notice) {
-        if (!notice_shown_) renderer_.render_too_small(columns_, rows_, frame_);
-        notice_shown_ = true;
-    } else {
-        Frame frame;
-        frame.cells = con_video(CON_SEGMENT_COLOUR);
-        con_cursor_position(&frame.cursor_x, &frame.cursor_y);
-        frame.cursor_shape = con_cursor_shape();
-        frame.first_row = view.first_row;
-        frame.rows = view.rows;
-        frame.left = view.left;
-        frame.top = view.top;
-        frame.display_columns = columns_;
-        frame.display_rows = rows_;
-        frame.rows_written = con_take_rows_written();
-        renderer_.render(frame, frame_);
-        notice_shown_ = false;
-    }
+    presenter_.present(frame_);
     frame_ += extra;
     write_frame();
 }
@@ -370,15 +346,10 @@ void TerminalDriver::handle_wake() {
             resume();
         } else {
             tcsetattr(fd_, TCSANOW, &raw_);
-            renderer_.invalidate();
-            notice_shown_ = false;
+            presenter_.invalidate();
         }
     }
-    if (resized) {
-        query_size();
-        renderer_.invalidate();
-        notice_shown_ = false;
-    }
+    if (resized) query_size();
 }
 
 void TerminalDriver::await_input() {

@@ -15,7 +15,7 @@
 #include "console/driver.h"
 #include "console/pointer_clicks.h"
 #include "vt/caps.h"
-#include "vt/renderer.h"
+#include "vt/console_presenter.h"
 #include "vt/timed_keys.h"
 
 #include <cstdint>
@@ -73,14 +73,11 @@ class TerminalDriver final : public ClockedDriver {
     termios saved_{};
     termios raw_{};
     TerminalCaps caps_{};
-    TerminalRenderer renderer_{RendererOptions{}};
+    ConsolePresenter presenter_{RendererOptions{}};
     TimedKeys keys_{25'000};
     ClickCounter clicks_;
     std::string frame_;
     std::string restore_;
-    int columns_ = CON_COLUMNS;
-    int rows_ = CON_ROWS;
-    bool notice_shown_ = false;
     bool linux_console_ = false; // the terminal is a Linux virtual console
     unsigned held_ = 0;          // there, the modifier keys held at the latest read
     unsigned char input_[1024] = {};

@@ -86,9 +86,7 @@ void WinConsoleDriver::present() {
         if (!notice_shown_) show_notice();
         return;
     }
-    if (notice_shown_ || view.first_row != view_.first_row || view.rows != view_.rows ||
-        view.left != view_.left || view.top != view_.top)
-        blank_window();
+    if (notice_shown_ || view != view_) blank_window();
     notice_shown_ = false;
     view_ = view;
     write_rows(view);
