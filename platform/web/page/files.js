@@ -28,8 +28,8 @@ function foldCase(name) {
 
 const NOT_A_PILOT = "not a .plt file";
 // The reasons a file cannot be opened, in the order the page lists them.
-const UNOPENABLE_REASONS = [NOT_A_PILOT, "a blank in its name", "longer than 8 letters",
-  "letters the editor cannot type"];
+const UNOPENABLE_REASONS =
+    [NOT_A_PILOT, "a blank in its name", "longer than 8 letters", "letters the editor cannot type"];
 
 // Why the editor can never open the file called name, or "" when it can:
 // the editor looks for NAME.plt, where NAME is what its name field takes
@@ -58,32 +58,32 @@ const OPEN_FAILURES = {
 };
 
 function Files() {
-  this.own = new Map(); // name -> {bytes, id, version, time}: the page's own files
-  this.ownUnopenable = new Map(); // name -> why: files opened that no name reaches
-  this.folder = null; // the chosen folder's handle, when it is the directory
-  this.folderNumber = 0; // which folder: the first of a stamp's two file numbers
-  this.folderIds = new Map(); // name -> id of the files of the folder
+  this.own = new Map();              // name -> {bytes, id, version, time}: the page's own files
+  this.ownUnopenable = new Map();    // name -> why: files opened that no name reaches
+  this.folder = null;                // the chosen folder's handle, when it is the directory
+  this.folderNumber = 0;             // which folder: the first of a stamp's two file numbers
+  this.folderIds = new Map();        // name -> id of the files of the folder
   this.folderUnopenable = new Map(); // name -> why, for the chosen folder's files
-  this.handles = new Map(); // fd -> {name, file} or {name, handle, folder, id, pending}
+  this.handles = new Map();          // fd -> {name, file} or {name, handle, folder, id, pending}
   this.nextFd = 3;
   this.nextId = 1;
   this.taken = 0; // how many files the user has opened into the page, for whoever watches
   this.error = "";
   this.onchange = null; // called when the directory or its files change
-  this.onsave = null; // called with what to tell the user when a save reached its file
+  this.onsave = null;   // called with what to tell the user when a save reached its file
 }
 
-Files.prototype.fail = function (reason) {
+Files.prototype.fail = function(reason) {
   this.error = FILE_ERRORS[reason && reason.name] || (reason && reason.message) || String(reason);
 };
 
-Files.prototype.changed = function () {
+Files.prototype.changed = function() {
   if (this.onchange) this.onchange();
 };
 
 // The user's side: files opened into the page (File objects), which make
 // the page's own directory the current one.
-Files.prototype.addFiles = async function (list) {
+Files.prototype.addFiles = async function(list) {
   const files = [];
   for (const file of list) files.push([file.name, new Uint8Array(await file.arrayBuffer())]);
   for (const [name, bytes] of files) this.putBytes(name, bytes);
@@ -93,7 +93,7 @@ Files.prototype.addFiles = async function (list) {
 
 // Puts bytes into the page's own directory as name and makes it the
 // current directory.
-Files.prototype.addBytes = function (name, bytes) {
+Files.prototype.addBytes = function(name, bytes) {
   this.putBytes(name, bytes);
   this.useOwn();
 };
@@ -102,7 +102,7 @@ Files.prototype.addBytes = function (name, bytes) {
 // new version of it, whose stamp differs, so that a pilot open from it
 // finds it changed before its save, as on a disk; and whatever is saved
 // later goes into it, where the next open of the pilot reads it.
-Files.prototype.putBytes = function (name, bytes) {
+Files.prototype.putBytes = function(name, bytes) {
   const why = unopenable(name);
   if (why) {
     this.ownUnopenable.set(name, why);
@@ -110,7 +110,7 @@ Files.prototype.putBytes = function (name, bytes) {
   }
   const known = this.own.get(name);
   if (!known) {
-    this.own.set(name, { bytes, id: this.nextId++, version: 0, time: Date.now() });
+    this.own.set(name, {bytes, id: this.nextId++, version: 0, time: Date.now()});
     return;
   }
   known.bytes = bytes;
@@ -118,14 +118,14 @@ Files.prototype.putBytes = function (name, bytes) {
   known.time = Date.now();
 };
 
-Files.prototype.useOwn = function () {
+Files.prototype.useOwn = function() {
   this.folder = null;
   this.changed();
 };
 
 // Makes the folder behind a FileSystemDirectoryHandle the current
 // directory; what it holds that no name reaches is listed once it is read.
-Files.prototype.useFolder = function (handle) {
+Files.prototype.useFolder = function(handle) {
   this.folder = handle;
   this.folderWritable = true; // chosen for reading and writing
   this.folderNumber++;
@@ -134,22 +134,23 @@ Files.prototype.useFolder = function (handle) {
   this.changed();
   const number = this.folderNumber;
   return (async () => {
-    const found = new Map();
-    for await (const [name, entry] of handle.entries())
-      if (entry.kind === "file" && unopenable(name)) found.set(name, unopenable(name));
-    if (number !== this.folderNumber) return;
-    this.folderUnopenable = found;
-    this.changed();
-  })().catch(() => {});
+           const found = new Map();
+           for await (const [name, entry] of handle.entries())
+             if (entry.kind === "file" && unopenable(name)) found.set(name, unopenable(name));
+           if (number !== this.folderNumber) return;
+           this.folderUnopenable = found;
+           this.changed();
+         })()
+      .catch(() => {});
 };
 
 // The page's own files that the editor can open, for their buttons.
-Files.prototype.openable = function () {
+Files.prototype.openable = function() {
   return this.folder ? [] : Array.from(this.own.keys());
 };
 
 // What the current directory is, for the page to show.
-Files.prototype.describe = function () {
+Files.prototype.describe = function() {
   if (this.folder) return "Pilots from the folder " + this.folder.name + ", saved into their files";
   if (this.own.size === 0) return "No pilot files yet: open some, or make a sample pilot";
   return "Pilots opened (saves are downloaded):";
@@ -158,7 +159,7 @@ Files.prototype.describe = function () {
 // The files of the current directory that no name the editor takes can
 // open, as lines "why: name, name" in the order of UNOPENABLE_REASONS. A
 // folder's files that are not pilot files at all are only counted.
-Files.prototype.unopenableLines = function () {
+Files.prototype.unopenableLines = function() {
   const files = this.folder ? this.folderUnopenable : this.ownUnopenable;
   const lines = [];
   for (const why of UNOPENABLE_REASONS) {
@@ -172,7 +173,7 @@ Files.prototype.unopenableLines = function () {
   return lines;
 };
 
-Files.prototype.folderId = function (name) {
+Files.prototype.folderId = function(name) {
   if (!this.folderIds.has(name)) this.folderIds.set(name, this.nextId++);
   return this.folderIds.get(name);
 };
@@ -180,7 +181,7 @@ Files.prototype.folderId = function (name) {
 // The program's side. open: a handle for name, or on failure -2 when
 // nothing has that name, -3 when it may not be written, -5 when it is no
 // file, -1 for anything else.
-Files.prototype.open = function (name, done) {
+Files.prototype.open = function(name, done) {
   const fd = this.nextFd++;
   if (!this.folder) {
     const file = this.own.get(name);
@@ -188,28 +189,34 @@ Files.prototype.open = function (name, done) {
       this.error = FILE_ERRORS.NotFoundError;
       return done(-2);
     }
-    this.handles.set(fd, { name, file });
+    this.handles.set(fd, {name, file});
     return done(fd);
   }
   // Whether the page may still write there, for the next save to ask.
-  this.folder.queryPermission({ mode: "readwrite" }).then(
-    (state) => (this.folderWritable = state === "granted"), () => {});
+  this.folder.queryPermission({mode: "readwrite"})
+      .then((state) => (this.folderWritable = state === "granted"), () => {});
   this.folder.getFileHandle(name).then(
-    (handle) => {
-      const id = this.folderId(name);
-      this.handles.set(fd, { name, handle, folder: this.folderNumber, folderName: this.folder.name,
-        id, pending: null });
-      done(fd);
-    },
-    (error) => {
-      this.fail(error);
-      done(OPEN_FAILURES[error.name] || -1);
-    });
+      (handle) => {
+        const id = this.folderId(name);
+        this.handles.set(fd, {
+          name,
+          handle,
+          folder: this.folderNumber,
+          folderName: this.folder.name,
+          id,
+          pending: null
+        });
+        done(fd);
+      },
+      (error) => {
+        this.fail(error);
+        done(OPEN_FAILURES[error.name] || -1);
+      });
 };
 
 // Five numbers that tell files and their versions apart: the file (two),
 // then its size, its time and a count of the page's own writes.
-Files.prototype.stamp = function (fd, name, done) {
+Files.prototype.stamp = function(fd, name, done) {
   const open = fd >= 0 ? this.handles.get(fd) : null;
   const file = open ? open.file : this.folder ? null : this.own.get(name);
   if (file) return done([0, file.id, file.bytes.length, file.time, file.version]);
@@ -220,29 +227,28 @@ Files.prototype.stamp = function (fd, name, done) {
   const handle = open ? Promise.resolve(open.handle) : this.folder.getFileHandle(name);
   const folder = open ? open.folder : this.folderNumber;
   const id = open ? open.id : this.folderId(name);
-  handle.then((h) => h.getFile()).then(
-    (disk) => done([folder, id, disk.size, disk.lastModified, 0]),
-    (error) => {
-      this.fail(error);
-      done(null);
-    });
+  handle.then((h) => h.getFile())
+      .then((disk) => done([folder, id, disk.size, disk.lastModified, 0]), (error) => {
+        this.fail(error);
+        done(null);
+      });
 };
 
 // The file's bytes as they are now (a Uint8Array), or null.
-Files.prototype.read = function (fd, done) {
+Files.prototype.read = function(fd, done) {
   const open = this.handles.get(fd);
   if (open.file) return done(open.file.bytes);
-  open.handle.getFile().then((disk) => disk.arrayBuffer()).then(
-    (buffer) => done(new Uint8Array(buffer)),
-    (error) => {
-      this.fail(error);
-      done(null);
-    });
+  open.handle.getFile()
+      .then((disk) => disk.arrayBuffer())
+      .then((buffer) => done(new Uint8Array(buffer)), (error) => {
+        this.fail(error);
+        done(null);
+      });
 };
 
 // Writes bytes over the start of the file, which keeps what lies past them.
 // A folder's file gets them at the sync.
-Files.prototype.write = function (fd, bytes) {
+Files.prototype.write = function(fd, bytes) {
   const open = this.handles.get(fd);
   if (open.handle) {
     open.pending = bytes;
@@ -261,7 +267,7 @@ Files.prototype.write = function (fd, bytes) {
 // Where a save stays: a file of the page's own is offered as a download; a
 // folder's file gets what was written through a writable stream, which the
 // browser puts in place of the file when it is closed. 1, or 0 on failure.
-Files.prototype.sync = function (fd, done) {
+Files.prototype.sync = function(fd, done) {
   const open = this.handles.get(fd);
   if (open.file) {
     download(open.name, open.file.bytes);
@@ -271,35 +277,35 @@ Files.prototype.sync = function (fd, done) {
   if (!open.pending) return done(1);
   const bytes = open.pending;
   let stream = null;
-  open.handle.createWritable({ keepExistingData: true })
-    .then((s) => (stream = s).write({ type: "write", position: 0, data: bytes }))
-    .then(() => (open.cut !== undefined ? stream.truncate(open.cut) : undefined))
-    .then(() => stream.close())
-    .then(
-      () => {
-        open.pending = null;
-        this.saved(open.name + " saved into the folder " + open.folderName);
-        done(1);
-      },
-      (error) => {
-        this.fail(error);
-        if (stream) stream.abort().catch(() => {});
-        done(0);
-      });
+  open.handle.createWritable({keepExistingData: true})
+      .then((s) => (stream = s).write({type: "write", position: 0, data: bytes}))
+      .then(() => (open.cut !== undefined ? stream.truncate(open.cut) : undefined))
+      .then(() => stream.close())
+      .then(
+          () => {
+            open.pending = null;
+            this.saved(open.name + " saved into the folder " + open.folderName);
+            done(1);
+          },
+          (error) => {
+            this.fail(error);
+            if (stream) stream.abort().catch(() => {});
+            done(0);
+          });
 };
 
-Files.prototype.saved = function (what) {
+Files.prototype.saved = function(what) {
   if (this.onsave) this.onsave(what);
 };
 
-Files.prototype.close = function (fd) {
+Files.prototype.close = function(fd) {
   this.handles.delete(fd);
   return 1;
 };
 
 // Every name of the current directory (its files and folders), or null when
 // it cannot be read.
-Files.prototype.list = function (done) {
+Files.prototype.list = function(done) {
   if (!this.folder) return done(Array.from(this.own.keys()));
   (async () => {
     const names = [];
@@ -313,7 +319,7 @@ Files.prototype.list = function (done) {
 
 // Cuts the file to size bytes: a save that failed part way, taken back. A
 // folder's file is cut at the sync. 1.
-Files.prototype.setSize = function (fd, size) {
+Files.prototype.setSize = function(fd, size) {
   const open = this.handles.get(fd);
   if (open.handle) {
     if (open.pending) open.pending = open.pending.slice(0, size);
@@ -328,24 +334,25 @@ Files.prototype.setSize = function (fd, size) {
 
 // Whether the file named name may be written: the page's own files always;
 // a folder's while the browser lets the page write into it.
-Files.prototype.mayWrite = function (name) {
+Files.prototype.mayWrite = function(name) {
   if (!this.folder || this.folderWritable) return true;
   this.error = FILE_ERRORS.NoModificationAllowedError;
   return false;
 };
 
 // What the current directory is called, for the program's messages.
-Files.prototype.where = function () {
+Files.prototype.where = function() {
   return this.folder ? "the folder " + this.folder.name : "the files opened into this page";
 };
 
 // The names of the directory equal to name regardless of case.
-Files.prototype.find = function (name, done) {
+Files.prototype.find = function(name, done) {
   const want = foldCase(name);
   if (!this.folder) return done(Array.from(this.own.keys()).filter((n) => foldCase(n) === want));
   (async () => {
     const names = [];
-    for await (const entry of this.folder.keys()) if (foldCase(entry) === want) names.push(entry);
+    for await (const entry of this.folder.keys())
+      if (foldCase(entry) === want) names.push(entry);
     return names;
   })().then(done, (error) => {
     this.fail(error);
@@ -356,7 +363,7 @@ Files.prototype.find = function (name, done) {
 // Offers bytes to the user as a download named name. The bytes go from the
 // page to the browser's download folder; nothing leaves the machine.
 function download(name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  const url = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
   const link = document.createElement("a");
   link.href = url;
   link.download = name;

@@ -18,7 +18,7 @@ function fromBase64(text) {
 // so that the program shows its first screen before the page is first laid
 // out. Every start of the program instantiates the same compiled module.
 const program = {
-  module: null, // the WebAssembly.Module, once compiled
+  module: null,   // the WebAssembly.Module, once compiled
   compiled: null, // a promise of it
 
   compile() {
@@ -35,11 +35,15 @@ const program = {
     }
     // A server that gives the file another type than application/wasm
     // cannot stream it; the bytes are then compiled once they are all in.
-    this.compiled = WebAssembly.compileStreaming(fetch("vantorel.wasm")).catch(() =>
-      fetch("vantorel.wasm").then((response) => {
-        if (!response.ok) throw new Error("vantorel.wasm: " + response.status);
-        return response.arrayBuffer();
-      }).then((bytes) => WebAssembly.compile(bytes)));
+    this.compiled = WebAssembly.compileStreaming(fetch("vantorel.wasm"))
+                        .catch(
+                            () => fetch("vantorel.wasm")
+                                      .then((response) => {
+                                        if (!response.ok)
+                                          throw new Error("vantorel.wasm: " + response.status);
+                                        return response.arrayBuffer();
+                                      })
+                                      .then((bytes) => WebAssembly.compile(bytes)));
     this.compiled.then((module) => (this.module = module), () => {});
   },
 
@@ -56,9 +60,11 @@ const program = {
       }
       receive(instance, this.module);
     } else {
-      this.compiled.then((module) => WebAssembly.instantiate(module, imports).then(
-        (instance) => [instance, module])).then(([instance, module]) => receive(instance, module),
-        failed);
+      this.compiled
+          .then(
+              (module) =>
+                  WebAssembly.instantiate(module, imports).then((instance) => [instance, module]))
+          .then(([instance, module]) => receive(instance, module), failed);
     }
     return {};
   },

@@ -20,20 +20,25 @@ const PASTE_LIMIT = 1 << 20;
 // program tells a double click by its time) plus 32 times its column - 1
 // plus its row - 1.
 const POINTER = 0x2000000;
-const POINTER_KINDS = { press: 0, release: 1, wheelUp: 3, wheelDown: 4 };
+const POINTER_KINDS = {
+  press: 0,
+  release: 1,
+  wheelUp: 3,
+  wheelDown: 4
+};
 
 const page = {
   screen: new Screen(document.getElementById("screen")),
   files: new Files(),
   keyList: "", // the program's list of the keys it takes (dom_key_list)
-  keys: null, // from it, "<mods hex digit><key>" -> ASCII code + 256 * scan code
+  keys: null,  // from it, "<mods hex digit><key>" -> ASCII code + 256 * scan code
   queue: [],
-  typed: 0, // the keys of the queue that were typed, not pasted
+  typed: 0,      // the keys of the queue that were typed, not pasted
   waiting: null, // the program's sleep: {wakeUp, keysEndIt, timer}
   running: false,
   audio: null, // the AudioContext, once the user allows sound
   // Counts for whoever measures the page.
-  stats: { started: 0, firstFrame: 0, frames: 0, wakes: 0 },
+  stats: {started: 0, firstFrame: 0, frames: 0, wakes: 0},
 
   // The program's calls (Module.page.*). The list of keys is read into its
   // map at the first key that comes, not while the program starts.
@@ -50,7 +55,7 @@ const page = {
   sleep(ms, keysEndIt, wakeUp) {
     if (keysEndIt && this.queue.length) return wakeUp();
     const timer = setTimeout(() => this.wake(), Math.max(0, Math.ceil(ms)));
-    this.waiting = { wakeUp, keysEndIt, timer };
+    this.waiting = {wakeUp, keysEndIt, timer};
   },
   wake() {
     const waiting = this.waiting;
@@ -124,11 +129,10 @@ const page = {
   // Enter, Space and Tab while a button has the keyboard.
   keydown(event) {
     if (event.isComposing) return;
-    if (!screenHasKeyboard() && (event.key === "Enter" || event.key === " " ||
-                                 event.key === "Tab"))
+    if (!screenHasKeyboard() && (event.key === "Enter" || event.key === " " || event.key === "Tab"))
       return;
     const mods = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-      (event.metaKey ? 8 : 0);
+        (event.metaKey ? 8 : 0);
     if (this.press(mods.toString(16) + event.key)) event.preventDefault();
   },
 
@@ -236,12 +240,11 @@ const statusLine = {
 // the page's controls on purpose (Shift+Tab, or a click that left it there).
 function screenHasKeyboard() {
   const at = document.activeElement;
-  return !at || at === document.body || at === page.screen.element ||
-    at === touchKeys.input;
+  return !at || at === document.body || at === page.screen.element || at === touchKeys.input;
 }
 
 function giveScreenTheKeyboard() {
-  page.screen.element.focus({ preventScroll: true });
+  page.screen.element.focus({preventScroll: true});
 }
 
 function fitScreen() {
@@ -288,8 +291,9 @@ function wireFolder() {
     note.hidden = false;
     return;
   }
-  folder.onclick = () => window.showDirectoryPicker({ mode: "readwrite" }).then(
-    (handle) => page.files.useFolder(handle), () => {}).then(giveScreenTheKeyboard);
+  folder.onclick = () => window.showDirectoryPicker({mode: "readwrite"})
+                             .then((handle) => page.files.useFolder(handle), () => {})
+                             .then(giveScreenTheKeyboard);
 }
 
 function wireSound() {
@@ -328,7 +332,7 @@ function wirePage() {
   wireHelp();
   touchKeys.wire();
   document.getElementById("sample").onclick = () =>
-    page.files.addBytes("DEMO.plt", fromBase64(SAMPLE_PILOT));
+      page.files.addBytes("DEMO.plt", fromBase64(SAMPLE_PILOT));
   document.getElementById("restart").onclick = () => page.start();
   document.querySelector("header").addEventListener("click", (event) => {
     const button = event.target.closest("button");
@@ -381,7 +385,7 @@ function wirePointer() {
     if (!page.running || event.deltaY === 0) return;
     event.preventDefault();
     send(event.deltaY < 0 ? "wheelUp" : "wheelDown", event);
-  }, { passive: false });
+  }, {passive: false});
   screen.addEventListener("contextmenu", (event) => event.preventDefault());
 }
 
@@ -396,7 +400,7 @@ function keepOffline() {
     return;
   const register = () => navigator.serviceWorker.register("service-worker.js").catch(() => {});
   const idle = window.requestIdleCallback || ((then) => setTimeout(then, 1000));
-  window.addEventListener("load", () => idle(register, { timeout: 5000 }));
+  window.addEventListener("load", () => idle(register, {timeout: 5000}));
 }
 
 // The program first. Nothing here asks for the page's layout, so that the
@@ -409,6 +413,6 @@ wirePage();
 statusLine.files();
 keepOffline();
 fontLoaded.then(() => requestAnimationFrame(() => {
-  page.screen.measureFont();
-  fitScreen();
-}));
+                  page.screen.measureFont();
+                  fitScreen();
+                }));

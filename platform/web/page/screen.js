@@ -8,8 +8,8 @@ const ROWS = 25;
 
 // The class of a span for each PC attribute: foreground f0-f15, background
 // b0-b7, k for blinking (bit 7).
-const ATTRIBUTE_CLASSES = Array.from({ length: 256 }, (_, a) =>
-  "f" + (a & 15) + " b" + ((a >> 4) & 7) + (a & 128 ? " k" : ""));
+const ATTRIBUTE_CLASSES = Array.from(
+    {length: 256}, (_, a) => "f" + (a & 15) + " b" + ((a >> 4) & 7) + (a & 128 ? " k" : ""));
 
 // The font's advance and full height per unit of font size, measured once
 // the font has loaded; until then those of DejaVu Sans Mono.
@@ -37,7 +37,11 @@ function Screen(element) {
 // The three shades (code page 437 B0h-B2h) are drawn as patterns of the
 // page's own pixels, which tile across cells and rows as a font's glyphs do
 // not; their glyphs stay in the text, unseen. Classes s1-s3, by code point.
-const SHADE_CLASSES = { 0x2591: " s1", 0x2592: " s2", 0x2593: " s3" };
+const SHADE_CLASSES = {
+  0x2591: " s1",
+  0x2592: " s2",
+  0x2593: " s3"
+};
 
 // The other line and block glyphs are stretched a little upwards and
 // downwards past their row (class ln), which cuts them off at its edges:
@@ -61,7 +65,7 @@ function runKey(code, attr) {
 // Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes. When
 // the row's runs are those it already shows, only the texts that changed
 // are replaced (a step of the credit line is one text).
-Screen.prototype.paintRow = function (y, text, attrs) {
+Screen.prototype.paintRow = function(y, text, attrs) {
   const runs = [];
   let start = 0;
   let key = runKey(text[0], attrs[0]);
@@ -69,7 +73,7 @@ Screen.prototype.paintRow = function (y, text, attrs) {
     const next = x < COLUMNS ? runKey(text[x], attrs[x]) : -1;
     if (next === key) continue;
     const part = String.fromCharCode.apply(null, text.subarray(start, x));
-    runs.push({ key, start, cells: x - start, text: part });
+    runs.push({key, start, cells: x - start, text: part});
     start = x;
     key = next;
   }
@@ -94,7 +98,7 @@ Screen.prototype.paintRow = function (y, text, attrs) {
 
 // Puts the cursor on column x, row y (from 1), over scan lines first to
 // last of the cell's 8, in PC colour fg; or hides it.
-Screen.prototype.setCursor = function (x, y, first, last, fg, shown) {
+Screen.prototype.setCursor = function(x, y, first, last, fg, shown) {
   // A frame that moved nothing leaves the cursor's style alone, which
   // spares the browser a style pass on every step of the credit line.
   const where = [x, y, first, last, fg, shown].join();
@@ -111,13 +115,13 @@ Screen.prototype.setCursor = function (x, y, first, last, fg, shown) {
   this.cursor.hidden = !shown;
 };
 
-Screen.prototype.hideCursor = function () {
+Screen.prototype.hideCursor = function() {
   this.cursorWhere = "";
   this.cursor.hidden = true;
 };
 
 // The screen's text, row by row, for whoever reads it back.
-Screen.prototype.text = function () {
+Screen.prototype.text = function() {
   return this.rows.map((row) => row.textContent);
 };
 
@@ -144,7 +148,7 @@ function pageZoom() {
 // it holds, so that its colours and shades begin and end on the grid
 // whatever the font's own advance comes to at that size. Line glyphs then
 // meet their neighbours, and shades continue across spans and rows.
-Screen.prototype.fit = function (box) {
+Screen.prototype.fit = function(box) {
   const ratio = window.devicePixelRatio || 1;
   const rowFor = (cell) => Math.floor(cell / glyphWidth * glyphHeight);
   const area = box.getBoundingClientRect();
@@ -175,7 +179,7 @@ Screen.prototype.fit = function (box) {
 
 // Measures the font's advance and full height (an inline box of text is
 // as high as the font's ascent and descent) once it has loaded.
-Screen.prototype.measureFont = function () {
+Screen.prototype.measureFont = function() {
   const probe = document.createElement("div");
   const text = document.createElement("span");
   probe.className = "probe";

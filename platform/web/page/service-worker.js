@@ -19,7 +19,7 @@ self.addEventListener("install", (event) => {
     const cache = await caches.open(CACHE);
     const page = await pageAddress();
     await Promise.all(FILES.map(async (file) => {
-      const response = await fetch(new Request(file === PAGE ? page : file, { cache: "no-cache" }));
+      const response = await fetch(new Request(file === PAGE ? page : file, {cache: "no-cache"}));
       if (!response.ok) throw new Error(file + ": " + response.status);
       await cache.put(file, response);
     }));
@@ -31,7 +31,7 @@ self.addEventListener("install", (event) => {
 // with its query), or index.html.
 async function pageAddress() {
   const folder = new URL(self.registration.scope).pathname;
-  for (const client of await self.clients.matchAll({ type: "window", includeUncontrolled: true })) {
+  for (const client of await self.clients.matchAll({type: "window", includeUncontrolled: true})) {
     const url = new URL(client.url);
     if (url.pathname === folder || url.pathname === folder + PAGE) return url.pathname + url.search;
   }
@@ -39,9 +39,9 @@ async function pageAddress() {
 }
 
 self.addEventListener("activate", (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(names
-    .filter((name) => name.startsWith("vantorel-") && name !== CACHE)
-    .map((name) => caches.delete(name)))));
+  event.waitUntil(caches.keys().then(
+      (names) => Promise.all(names.filter((name) => name.startsWith("vantorel-") && name !== CACHE)
+                                 .map((name) => caches.delete(name)))));
 });
 
 // The page itself at either of its addresses (its folder, or index.html,
@@ -53,6 +53,7 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || url.origin !== self.location.origin) return;
   const folder = new URL(self.registration.scope).pathname;
   const lookup = url.pathname === folder || url.pathname === folder + PAGE ? PAGE : request;
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(lookup, { ignoreSearch: true }))
-    .then((cached) => cached || fetch(request)));
+  event.respondWith(caches.open(CACHE)
+                        .then((cache) => cache.match(lookup, {ignoreSearch: true}))
+                        .then((cached) => cached || fetch(request)));
 });

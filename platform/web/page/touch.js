@@ -10,12 +10,16 @@
 // modifiers as one hex digit, then the key), and a name for screen readers
 // where the label is a sign. The "Keyboard" key has no name in the list.
 const TOUCH_KEYS = [
-  [["Esc", "0Escape"], ["Tab", "0Tab"], ["Home", "0Home"], ["PgUp", "0PageUp"],
+  [
+    ["Esc", "0Escape"], ["Tab", "0Tab"], ["Home", "0Home"], ["PgUp", "0PageUp"],
     ["Ctrl Home", "2Home"], ["Bksp", "0Backspace", "Backspace"], ["\u2191", "0ArrowUp", "Up"],
-    ["Del", "0Delete", "Delete"], ["Y", "0y"]],
-  [["Key\u00adboard", "", "Keyboard"], ["Enter", "0Enter"], ["End", "0End"],
-    ["PgDn", "0PageDown"], ["Ctrl End", "2End"], ["\u2190", "0ArrowLeft", "Left"],
-    ["\u2193", "0ArrowDown", "Down"], ["\u2192", "0ArrowRight", "Right"], ["N", "0n"]],
+    ["Del", "0Delete", "Delete"], ["Y", "0y"]
+  ],
+  [
+    ["Key\u00adboard", "", "Keyboard"], ["Enter", "0Enter"], ["End", "0End"], ["PgDn", "0PageDown"],
+    ["Ctrl End", "2End"], ["\u2190", "0ArrowLeft", "Left"], ["\u2193", "0ArrowDown", "Down"],
+    ["\u2192", "0ArrowRight", "Right"], ["N", "0n"]
+  ],
 ];
 
 const touchKeys = {
@@ -62,8 +66,10 @@ const touchKeys = {
   // The soft keyboard comes with the focus of a text input, and goes with
   // it: the key brings it up, and takes it down again.
   softKeyboard() {
-    if (document.activeElement === this.input) giveScreenTheKeyboard();
-    else this.input.focus({ preventScroll: true });
+    if (document.activeElement === this.input)
+      giveScreenTheKeyboard();
+    else
+      this.input.focus({preventScroll: true});
   },
 
   // What the soft keyboard typed, as keys; the input is then empty again.
