@@ -1,11 +1,10 @@
-// The scratch directory, the script and the window watch of the fuzz
-// targets that run the whole editor.
+// The scratch directory, the script and the look at the windows of the
+// fuzz targets that run the whole editor.
 #include "editor_harness.h"
 
 #include "app/editor.h"
 #include "app/marquee.h"
 #include "app/pilot_file.h"
-#include "app/window.h"
 #include "console/headless.h"
 #include "screen/keyboard.h"
 
@@ -17,31 +16,36 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vantorel::fuzzing {
 namespace {
 
 using Screen = std::array<Cell, CON_CELLS>;
+using Cells = std::array<bool, CON_CELLS>;
 
-struct Rect {
-    int x, y, w, h;
-    bool operator==(const Rect &) const = default;
-};
-
-// An open window: what it covers, and the whole screen as it was just
-// before it opened.
-struct Frame {
-    Rect rect;
+// An open window, as the console lists it (con_windows): what it covers,
+// and the screen under it where that was known when it was first seen.
+struct Window {
+    ConRect rect;
     Screen under;
+    Cells known;
 };
 
-std::vector<Frame> windows;
+// As at the last look: the open windows, oldest first, and the screen.
+std::vector<Window> windows;
+Screen last_screen;
+bool looked = false;
+// The main screen, learnt cell by cell as each is first seen outside every
+// window.
 Screen main_screen;
+Cells main_known;
 std::filesystem::path scratch;
 
-// Windows never nest deeper than the name window, the main menu and one
-// editing screen; a few more leave room for a message box's worth of error.
-constexpr std::size_t max_depth = 8;
+// Windows never nest deeper than the name window, the main menu, one
+// editing screen and a box over it; a few more leave room for a message
+// box's worth of error.
+constexpr int max_depth = 8;
 
 Screen snapshot() {
     Screen s;
@@ -49,8 +53,8 @@ Screen snapshot() {
     return s;
 }
 
-const Cell &cell(const Cell *screen, int x, int y) {
-    return screen[(y - 1) * CON_COLUMNS + (x - 1)];
+bool same(const Cell &a, const Cell &b) {
+    return a.ch == b.ch && a.attr == b.attr;
 }
 
 // The strip inside the credit box where the marquee runs while the program
@@ -72,43 +76,97 @@ void check_marquee(const Cell *screen) {
     if (!std::strstr(marquee_text, shown)) fail("the marquee shows \"%s\"", shown);
 }
 
-void mark(std::array<bool, CON_CELLS> &owned, const Rect &r) {
+void mark(Cells &cells, const ConRect &r) {
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x)
             if (x >= 1 && x <= CON_COLUMNS && y >= 1 && y <= CON_ROWS)
-                owned[(y - 1) * CON_COLUMNS + (x - 1)] = true;
+                cells[(y - 1) * CON_COLUMNS + (x - 1)] = true;
 }
 
-void window_opened(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h) {
-    if (windows.size() >= max_depth) fail("more than %zu windows open", max_depth);
-    windows.push_back(Frame{Rect{x, y, w, h}, snapshot()});
-    if (windows.size() == 1) main_screen = windows.front().under;
+// A window closed since the last look gave back what it covered: its cells
+// whose cover was known, but for those that the windows open now may have
+// drawn since (busy), hold what they held before it opened.
+void check_given_back(const Window &w, const Cell *now, const Cells &busy) {
+    for (int i = 0; i < CON_CELLS; ++i)
+        if (w.known[i] && !busy[i] && !in_marquee(i) && !same(now[i], w.under[i]))
+            fail("window at (%d,%d) %dx%d closed, but cell (%d,%d) is not what it covered",
+                 w.rect.x, w.rect.y, w.rect.w, w.rect.h, i % CON_COLUMNS + 1, i / CON_COLUMNS + 1);
 }
 
-void window_closed(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h) {
-    const Rect r{x, y, w, h};
-    if (windows.empty() || !(windows.back().rect == r))
-        fail("window at (%d,%d) %dx%d closed, but it is not the one on top", x, y, w, h);
-    const Cell *now = con_video(CON_SEGMENT_COLOUR);
-    const Screen &under = windows.back().under;
-    if (std::memcmp(now, under.data(), sizeof under) != 0)
-        for (int i = 0; i < CON_CELLS; ++i)
-            if (!in_marquee(i) && (now[i].ch != under[i].ch || now[i].attr != under[i].attr))
-                fail("window at (%d,%d) %dx%d closed, but cell (%d,%d) is not what it covered", x,
-                     y, w, h, i % CON_COLUMNS + 1, i / CON_COLUMNS + 1);
-    windows.pop_back();
+// Between two looks only the window on top of those still open from the
+// last look (the one whose code ran), the windows closed and the windows
+// opened may change cells: the rest holds what it held.
+void check_unchanged(const Cell *now, const Cells &busy) {
+    for (int i = 0; i < CON_CELLS; ++i)
+        if (!busy[i] && !in_marquee(i) && !same(now[i], last_screen[i]))
+            fail("cell (%d,%d) outside the windows at work changed: %02X/%02X, was %02X/%02X",
+                 i % CON_COLUMNS + 1, i / CON_COLUMNS + 1, now[i].ch, now[i].attr,
+                 last_screen[i].ch, last_screen[i].attr);
 }
 
-// The message box whose top-left corner is at (x, y): its frame and its
-// shadow. Fails when the frame is not whole.
-Rect message_box_at(const Cell *screen, int x, int y) {
-    int right = x + 1;
-    while (right <= CON_COLUMNS && cell(screen, right, y).ch != 0xBF) ++right;
-    int bottom = y + 1;
-    while (bottom <= CON_ROWS && cell(screen, x, bottom).ch != 0xC0) ++bottom;
-    if (right > CON_COLUMNS || bottom > CON_ROWS || cell(screen, right, bottom).ch != 0xD9)
-        fail("the message box frame from (%d,%d) is broken", x, y);
-    return Rect{x, y, right - x + 1 + 2, bottom - y + 1 + 1};
+// Cells outside every open window hold the main screen.
+void check_main_screen(const Cell *now, const ConWindows &open) {
+    Cells owned{};
+    for (int k = 0; k < open.kept; ++k) mark(owned, open.rects[k]);
+    for (int i = 0; i < CON_CELLS; ++i) {
+        if (owned[i] || in_marquee(i)) continue;
+        if (!main_known[i]) {
+            main_screen[i] = now[i];
+            main_known[i] = true;
+        } else if (!same(now[i], main_screen[i])) {
+            fail("cell (%d,%d) outside every window changed: %02X/%02X, was %02X/%02X",
+                 i % CON_COLUMNS + 1, i / CON_COLUMNS + 1, now[i].ch, now[i].attr,
+                 main_screen[i].ch, main_screen[i].attr);
+        }
+    }
+}
+
+// Whether the window at r is a message box: its single-line frame, which
+// nothing else draws, has its top-left corner there.
+bool is_message_box(const Cell *screen, const ConRect &r) {
+    return r.x >= 1 && r.x <= CON_COLUMNS && r.y >= 1 && r.y <= CON_ROWS &&
+           screen[(r.y - 1) * CON_COLUMNS + (r.x - 1)].ch == 0xDA;
+}
+
+Cells either(const Cells &a, const Cells &b) {
+    Cells cells;
+    for (int i = 0; i < CON_CELLS; ++i) cells[i] = a[i] || b[i];
+    return cells;
+}
+
+// Follows the windows from the last look's to those the console lists now
+// (con_windows). Those still open are the ones at the same depths with the
+// same rectangles; the one on top of them has run since, and it, the
+// windows closed and the windows opened are the only ones that may have
+// changed cells. A closed window must have given back what it covered; a
+// new one keeps what was under it where the last look's screen tells it.
+void follow_windows(const Cell *now, const ConWindows &open) {
+    std::size_t kept = 0;
+    while (kept < windows.size() && static_cast<int>(kept) < open.kept &&
+           windows[kept].rect == open.rects[kept])
+        ++kept;
+    Cells at_work{}, closed{}, opened{};
+    if (!looked || kept == 0)
+        at_work.fill(true);
+    else
+        mark(at_work, windows[kept - 1].rect);
+    for (std::size_t k = kept; k < windows.size(); ++k) mark(closed, windows[k].rect);
+    for (int k = static_cast<int>(kept); k < open.kept; ++k) mark(opened, open.rects[k]);
+
+    const Cells drawn = either(at_work, opened);
+    for (std::size_t k = kept; k < windows.size(); ++k) check_given_back(windows[k], now, drawn);
+    if (looked) check_unchanged(now, either(drawn, closed));
+
+    windows.resize(kept);
+    Cells unknown = either(at_work, closed);
+    for (int k = static_cast<int>(kept); k < open.kept; ++k) {
+        Window w{open.rects[k], last_screen, {}};
+        Cells inside{};
+        mark(inside, w.rect);
+        for (int i = 0; i < CON_CELLS; ++i) w.known[i] = inside[i] && !unknown[i];
+        windows.push_back(w);
+        mark(unknown, w.rect);
+    }
 }
 
 } // namespace
@@ -162,7 +220,8 @@ void start_run() {
     kbd_reset();
     pilot_file_calls = &platform_pilot_file_calls;
     windows.clear();
-    window_watch = WindowWatch{window_opened, window_closed};
+    looked = false;
+    main_known = Cells{};
 }
 
 void key(int code, const std::function<void()> &after_key) {
@@ -188,34 +247,32 @@ void run_editor(bool may_run_out) {
         // The keys ran out with the program waiting: it has unwound.
         if (!may_run_out) fail("%s", e.what());
     }
-    if (!windows.empty()) fail("%zu windows still open after the editor ended", windows.size());
+    if (con_windows().count != 0)
+        fail("%d windows still open after the editor ended", con_windows().count);
 }
 
 void check_screen() {
-    if (windows.empty()) fail("the program waits for a key with no window open");
+    const ConWindows open = con_windows();
+    if (open.count == 0) fail("the program waits for a key with no window open");
+    if (open.count > max_depth) fail("%d windows open, more than %d", open.count, max_depth);
     const Cell *now = con_video(CON_SEGMENT_COLOUR);
-    std::array<bool, CON_CELLS> owned{};
-    for (const Frame &f : windows) mark(owned, f.rect);
-    for (int i = 0; i < CON_CELLS; ++i)
-        if (now[i].ch == 0xDA)
-            mark(owned, message_box_at(now, i % CON_COLUMNS + 1, i / CON_COLUMNS + 1));
-
+    follow_windows(now, open);
+    check_main_screen(now, open);
     check_marquee(now);
-    for (int i = 0; i < CON_CELLS; ++i)
-        if (!owned[i] && !in_marquee(i) &&
-            (now[i].ch != main_screen[i].ch || now[i].attr != main_screen[i].attr))
-            fail("cell (%d,%d) outside every window changed: %02X/%02X, was %02X/%02X",
-                 i % CON_COLUMNS + 1, i / CON_COLUMNS + 1, now[i].ch, now[i].attr,
-                 main_screen[i].ch, main_screen[i].attr);
 
     if ((con_cursor_shape() & CON_CURSOR_HIDDEN) == 0) {
         std::int16_t cx = 0, cy = 0;
         con_cursor_position(&cx, &cy);
-        const Rect &top = windows.back().rect;
+        // A message box beside the cursor leaves it where it was.
+        int k = open.kept - 1;
+        while (k > 0 && is_message_box(now, open.rects[k])) --k;
+        const ConRect &top = open.rects[k];
         if (cx < top.x || cx >= top.x + top.w || cy < top.y || cy >= top.y + top.h)
             fail("the cursor at (%d,%d) is outside the window on top (%d,%d) %dx%d", cx, cy, top.x,
                  top.y, top.w, top.h);
     }
+    last_screen = snapshot();
+    looked = true;
 }
 
 bool screen_shows(const char *text) {
@@ -234,7 +291,7 @@ bool screen_shows(const char *text) {
 void screen_text(int x, int y, int w, char *out) {
     const Cell *screen = con_video(CON_SEGMENT_COLOUR);
     for (int i = 0; i < w; ++i) {
-        const unsigned char ch = cell(screen, x + i, y).ch;
+        const unsigned char ch = screen[(y - 1) * CON_COLUMNS + (x + i - 1)].ch;
         out[i] = ch != 0 ? static_cast<char>(ch) : ' ';
     }
     out[w] = '\0';
