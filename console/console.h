@@ -119,6 +119,8 @@ struct ConSettings {
     // (con_windows) and the cursor need. nullptr: row 1.
     int (*short_view_first_row)(int rows) = nullptr;
 };
+// Takes the settings; the notice's texts are kept as pointers, so they
+// must last (string literals do).
 void con_configure(const ConSettings &settings);
 
 // The settings told last (the default ones until then, and after con_reset).
