@@ -8,7 +8,9 @@
 #include "console/headless.h"
 #include "screen/keyboard.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,18 +24,21 @@ namespace vantorel::fuzzing {
 namespace {
 
 using Screen = std::array<Cell, CON_CELLS>;
-using Cells = std::array<bool, CON_CELLS>;
+using Cells = std::bitset<CON_CELLS>;
 
 // An open window, as the console lists it (con_windows): what it covers,
 // and the screen under it where that was known when it was first seen.
 struct Window {
     ConRect rect;
+    Cells area; // the cells of rect
     Screen under;
     Cells known;
 };
 
-// As at the last look: the open windows, oldest first, and the screen.
+// As at the last look: the open windows, oldest first, the cells they
+// cover, and the screen.
 std::vector<Window> windows;
+Cells covered;
 Screen last_screen;
 bool looked = false;
 // The main screen, learnt cell by cell as each is first seen outside every
@@ -47,25 +52,25 @@ std::filesystem::path scratch;
 // box's worth of error.
 constexpr int max_depth = 8;
 
-Screen snapshot() {
-    Screen s;
-    std::memcpy(s.data(), con_video(CON_SEGMENT_COLOUR), sizeof s);
-    return s;
-}
-
 bool same(const Cell &a, const Cell &b) {
     return a.ch == b.ch && a.attr == b.attr;
+}
+
+void mark(Cells &cells, const ConRect &r) {
+    for (int y = std::max(r.y, 1); y < r.y + r.h && y <= CON_ROWS; ++y)
+        for (int x = std::max(r.x, 1); x < r.x + r.w && x <= CON_COLUMNS; ++x)
+            cells.set(static_cast<std::size_t>((y - 1) * CON_COLUMNS + (x - 1)));
 }
 
 // The strip inside the credit box where the marquee runs while the program
 // waits: row 4, columns 38 to 75. It belongs to the marquee whatever window
 // is open, and must always show 38 consecutive characters of its text.
 constexpr int marquee_row = 4, marquee_first = 38, marquee_width = 38;
-
-bool in_marquee(int i) {
-    const int x = i % CON_COLUMNS + 1, y = i / CON_COLUMNS + 1;
-    return y == marquee_row && x >= marquee_first && x < marquee_first + marquee_width;
-}
+const Cells marquee = [] {
+    Cells cells;
+    mark(cells, ConRect{marquee_first, marquee_row, marquee_width, 1});
+    return cells;
+}();
 
 void check_marquee(const Cell *screen) {
     char shown[marquee_width + 1];
@@ -76,49 +81,55 @@ void check_marquee(const Cell *screen) {
     if (!std::strstr(marquee_text, shown)) fail("the marquee shows \"%s\"", shown);
 }
 
-void mark(Cells &cells, const ConRect &r) {
-    for (int y = r.y; y < r.y + r.h; ++y)
-        for (int x = r.x; x < r.x + r.w; ++x)
-            if (x >= 1 && x <= CON_COLUMNS && y >= 1 && y <= CON_ROWS)
-                cells[(y - 1) * CON_COLUMNS + (x - 1)] = true;
+// The cells where two screens differ; rows compared whole first, as most
+// rows are alike from one look to the next.
+Cells differing(const Cell *a, const Cell *b) {
+    Cells cells;
+    for (int row = 0; row < CON_ROWS; ++row) {
+        const Cell *ra = a + row * CON_COLUMNS, *rb = b + row * CON_COLUMNS;
+        if (std::memcmp(ra, rb, CON_COLUMNS * sizeof(Cell)) == 0) continue;
+        for (int x = 0; x < CON_COLUMNS; ++x)
+            if (!same(ra[x], rb[x])) cells.set(static_cast<std::size_t>(row * CON_COLUMNS + x));
+    }
+    return cells;
+}
+
+// The first of cells, which holds one at least.
+int first_of(const Cells &cells) {
+    int i = 0;
+    while (!cells[static_cast<std::size_t>(i)]) ++i;
+    return i;
+}
+
+// Fails when now differs from was on any of cells: what, and where.
+void expect_same(const Cell *now, const Cell *was, const Cells &cells, const char *what) {
+    const Cells wrong = differing(now, was) & cells;
+    if (wrong.none()) return;
+    const int i = first_of(wrong);
+    fail("%s: cell (%d,%d) is %02X/%02X, was %02X/%02X", what, i % CON_COLUMNS + 1,
+         i / CON_COLUMNS + 1, now[i].ch, now[i].attr, was[i].ch, was[i].attr);
 }
 
 // A window closed since the last look gave back what it covered: its cells
 // whose cover was known, but for those that the windows open now may have
-// drawn since (busy), hold what they held before it opened.
-void check_given_back(const Window &w, const Cell *now, const Cells &busy) {
-    for (int i = 0; i < CON_CELLS; ++i)
-        if (w.known[i] && !busy[i] && !in_marquee(i) && !same(now[i], w.under[i]))
-            fail("window at (%d,%d) %dx%d closed, but cell (%d,%d) is not what it covered",
-                 w.rect.x, w.rect.y, w.rect.w, w.rect.h, i % CON_COLUMNS + 1, i / CON_COLUMNS + 1);
+// drawn since (drawn), hold what they held before it opened.
+void check_given_back(const Window &w, const Cell *now, const Cells &drawn) {
+    char what[80];
+    std::snprintf(what, sizeof what, "window at (%d,%d) %dx%d closed, but not as it covered",
+                  w.rect.x, w.rect.y, w.rect.w, w.rect.h);
+    expect_same(now, w.under.data(), w.known & ~drawn & ~marquee, what);
 }
 
-// Between two looks only the window on top of those still open from the
-// last look (the one whose code ran), the windows closed and the windows
-// opened may change cells: the rest holds what it held.
-void check_unchanged(const Cell *now, const Cells &busy) {
-    for (int i = 0; i < CON_CELLS; ++i)
-        if (!busy[i] && !in_marquee(i) && !same(now[i], last_screen[i]))
-            fail("cell (%d,%d) outside the windows at work changed: %02X/%02X, was %02X/%02X",
-                 i % CON_COLUMNS + 1, i / CON_COLUMNS + 1, now[i].ch, now[i].attr,
-                 last_screen[i].ch, last_screen[i].attr);
-}
-
-// Cells outside every open window hold the main screen.
-void check_main_screen(const Cell *now, const ConWindows &open) {
-    Cells owned{};
-    for (int k = 0; k < open.kept; ++k) mark(owned, open.rects[k]);
-    for (int i = 0; i < CON_CELLS; ++i) {
-        if (owned[i] || in_marquee(i)) continue;
-        if (!main_known[i]) {
-            main_screen[i] = now[i];
-            main_known[i] = true;
-        } else if (!same(now[i], main_screen[i])) {
-            fail("cell (%d,%d) outside every window changed: %02X/%02X, was %02X/%02X",
-                 i % CON_COLUMNS + 1, i / CON_COLUMNS + 1, now[i].ch, now[i].attr,
-                 main_screen[i].ch, main_screen[i].attr);
-        }
-    }
+// Cells outside moving hold what they held at the last look, and cells
+// outside every open window (outside) the main screen, learnt where new.
+void check_still(const Cell *now, const Cells &moving, const Cells &outside) {
+    if (looked) expect_same(now, last_screen.data(), ~moving, "outside the windows at work");
+    const Cells learnt = outside & ~main_known;
+    if (learnt.any())
+        for (std::size_t i = 0; i < learnt.size(); ++i)
+            if (learnt[i]) main_screen[i] = now[i];
+    main_known |= learnt;
+    expect_same(now, main_screen.data(), outside, "outside every window");
 }
 
 // Whether the window at r is a message box: its single-line frame, which
@@ -126,12 +137,6 @@ void check_main_screen(const Cell *now, const ConWindows &open) {
 bool is_message_box(const Cell *screen, const ConRect &r) {
     return r.x >= 1 && r.x <= CON_COLUMNS && r.y >= 1 && r.y <= CON_ROWS &&
            screen[(r.y - 1) * CON_COLUMNS + (r.x - 1)].ch == 0xDA;
-}
-
-Cells either(const Cells &a, const Cells &b) {
-    Cells cells;
-    for (int i = 0; i < CON_CELLS; ++i) cells[i] = a[i] || b[i];
-    return cells;
 }
 
 // Follows the windows from the last look's to those the console lists now
@@ -145,27 +150,30 @@ void follow_windows(const Cell *now, const ConWindows &open) {
     while (kept < windows.size() && static_cast<int>(kept) < open.kept &&
            windows[kept].rect == open.rects[kept])
         ++kept;
-    Cells at_work{}, closed{}, opened{};
+    Cells at_work, closed, opened;
     if (!looked || kept == 0)
-        at_work.fill(true);
+        at_work.set();
     else
-        mark(at_work, windows[kept - 1].rect);
-    for (std::size_t k = kept; k < windows.size(); ++k) mark(closed, windows[k].rect);
+        at_work = windows[kept - 1].area;
+    for (std::size_t k = kept; k < windows.size(); ++k) closed |= windows[k].area;
     for (int k = static_cast<int>(kept); k < open.kept; ++k) mark(opened, open.rects[k]);
 
-    const Cells drawn = either(at_work, opened);
-    for (std::size_t k = kept; k < windows.size(); ++k) check_given_back(windows[k], now, drawn);
-    if (looked) check_unchanged(now, either(drawn, closed));
+    for (std::size_t k = kept; k < windows.size(); ++k)
+        check_given_back(windows[k], now, at_work | opened);
+    if (kept < windows.size() || static_cast<int>(kept) < open.kept) {
+        covered.reset();
+        for (std::size_t k = 0; k < kept; ++k) covered |= windows[k].area;
+        covered |= opened;
+    }
+    check_still(now, at_work | closed | opened | marquee, ~(covered | marquee));
 
     windows.resize(kept);
-    Cells unknown = either(at_work, closed);
+    Cells unknown = at_work | closed;
     for (int k = static_cast<int>(kept); k < open.kept; ++k) {
-        Window w{open.rects[k], last_screen, {}};
-        Cells inside{};
-        mark(inside, w.rect);
-        for (int i = 0; i < CON_CELLS; ++i) w.known[i] = inside[i] && !unknown[i];
-        windows.push_back(w);
-        mark(unknown, w.rect);
+        Cells area;
+        mark(area, open.rects[k]);
+        windows.push_back(Window{open.rects[k], area, last_screen, area & ~unknown});
+        unknown |= area;
     }
 }
 
@@ -221,7 +229,8 @@ void start_run() {
     pilot_file_calls = &platform_pilot_file_calls;
     windows.clear();
     looked = false;
-    main_known = Cells{};
+    covered.reset();
+    main_known.reset();
 }
 
 void key(int code, const std::function<void()> &after_key) {
@@ -257,7 +266,6 @@ void check_screen() {
     if (open.count > max_depth) fail("%d windows open, more than %d", open.count, max_depth);
     const Cell *now = con_video(CON_SEGMENT_COLOUR);
     follow_windows(now, open);
-    check_main_screen(now, open);
     check_marquee(now);
 
     if ((con_cursor_shape() & CON_CURSOR_HIDDEN) == 0) {
@@ -271,7 +279,7 @@ void check_screen() {
             fail("the cursor at (%d,%d) is outside the window on top (%d,%d) %dx%d", cx, cy, top.x,
                  top.y, top.w, top.h);
     }
-    last_screen = snapshot();
+    std::memcpy(last_screen.data(), now, sizeof last_screen);
     looked = true;
 }
 
