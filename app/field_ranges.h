@@ -15,16 +15,17 @@ inline constexpr const char *SCORE_RANGE = "=0,9999999"; // any score: seven dig
 inline constexpr const char *TOUR_RANGE = "=1,5";        // the current tour
 inline constexpr const char *OPERATION_RANGE = "=0,20";  // the current operation
 
-// A range "=0,max" for max from 0 to 32767, as a string of its own.
+// A range "=0,maximum" for a maximum from 0 to 32767, as a string of its
+// own.
 struct RangeOption {
     char text[9] = "=0,";
 };
 
-constexpr RangeOption range_up_to(std::int16_t max) {
+constexpr RangeOption range_up_to(std::int16_t maximum) {
     RangeOption range;
     char digits[5] = {};
     int count = 0;
-    for (int rest = max; count == 0 || rest > 0; rest /= 10)
+    for (int rest = maximum; count == 0 || rest > 0; rest /= 10)
         digits[count++] = static_cast<char>('0' + rest % 10);
     for (int i = 0; i < count; ++i) range.text[3 + i] = digits[count - 1 - i];
     return range;
