@@ -153,7 +153,7 @@ void complete_name() {
     last_key = 0;
     if (chosen < 0) return;
     std::snprintf(pilot_name, sizeof pilot_name, "%s", listed.names[first + chosen]);
-    fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
+    fld_edit(FIELD_X, FIELD_Y, FORMAT_STRING_8, OPTION_DISPLAY_ONLY, pilot_name);
     edit_pilot(nullptr);
 }
 
@@ -172,13 +172,13 @@ std::int16_t pilot_loop(const char *first_file) {
         vantorel::PilotName name;
         if (vantorel::pilot_name_of_file(first_file, name) == vantorel::FileNameKind::pilot) {
             std::snprintf(pilot_name, sizeof pilot_name, "%s", name);
-            fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
+            fld_edit(FIELD_X, FIELD_Y, FORMAT_STRING_8, OPTION_DISPLAY_ONLY, pilot_name);
             edit_pilot(first_file);
         }
     }
     while (last_key != KEY_ESC) {
         clear_note_at_next_key();
-        fld_edit_tab_ends(FIELD_X, FIELD_Y, "S8", "C", pilot_name);
+        fld_edit_tab_ends(FIELD_X, FIELD_Y, FORMAT_STRING_8, OPTION_CAPITALS, pilot_name);
         if (last_key != KEY_ENTER && last_key != KEY_TAB) continue;
         str_trim(TRIM_ALL, pilot_name);
         if (last_key == KEY_TAB)
