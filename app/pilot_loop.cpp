@@ -57,8 +57,9 @@ const char *holds_line(FileHolds holds) {
     case FileHolds::as_it_was: return "The file is as it was.";
     case FileHolds::mix: return "The file may hold part of the new record.";
     case FileHolds::new_unconfirmed:
-        return "The file holds the new record,\rbut the system could not confirm it is on the "
-               "disk.";
+        // Too long for a line of a box: it goes on after the comma.
+        return "The file holds the new record,\r"
+               "but the system could not confirm it is on the disk.";
     case FileHolds::new_record: break;
     case FileHolds::elsewhere:
         return "The record went into the old file, which the name no longer leads to.";

@@ -1,7 +1,9 @@
 // Saves that fail, and files changed behind the editor's back: the user is
-// told, the question stays open, and nothing is passed over as saved. The
-// faults come from a table of file calls put in the platform's place, so
-// every call is reached, the stamps and the directory scan included.
+// told, the question stays open, nothing is passed over as saved, and the
+// box says what the file holds, which it does, byte for byte. The faults
+// come from a table of file calls put in the platform's place, so every
+// call is reached, the stamps and the directory scan included; the Windows
+// build runs them under wine over its own calls.
 #include "support/editor_test.h"
 #include "support/looks.h"
 

@@ -1,7 +1,9 @@
 // Saves that the system itself refuses: a full file system, a read-only
-// one, a file the user may not write, a file size limit, and files that are
-// no pilot although they are named like one; and a save keeping another
-// user's file as it was. What would change this process (mounts, limits,
+// one, a file the user may not write or whose mode lets no one write it, a
+// file size limit, each where it applies on a normal save and on one forced
+// over another program's version, with the file checked byte for byte
+// afterwards; files that are no pilot although they are named like one;
+// and a save keeping another user's file as it was. What would change this process (mounts, limits,
 // the user) runs in a child; where the machine does not allow it (no root,
 // no mount namespace) the test is skipped.
 #include "support/editor_test.h"
