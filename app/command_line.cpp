@@ -55,8 +55,9 @@ constexpr const char *usage_windows =
 
 CommandLine mistake(const std::string &what, CommandStyle style) {
     return CommandLine{CommandAction::error, "",
-                       what + " (" + (style == CommandStyle::windows ? usage_windows : usage) +
-                           ")"};
+                       printable_line(what + " (" +
+                                      (style == CommandStyle::windows ? usage_windows : usage) +
+                                      ")")};
 }
 
 bool one_of(const std::string &argument, std::initializer_list<const char *> forms) {
@@ -116,21 +117,41 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
         for (std::size_t i = 1; i < paths.size(); ++i) joined += " " + paths[i];
         std::string why;
         if (platform_path_kind(joined, &why) != PathKind::missing)
-            return CommandLine{CommandAction::error, "",
-                               "put a path with blanks in quotes: \"" + joined + "\""};
+            return CommandLine{
+                CommandAction::error, "",
+                printable_line("put a path with blanks in quotes: \"" + joined + "\"")};
         return mistake("one directory or pilot file at most", style);
     }
     if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name", style);
     return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], "", pointer};
 }
 
+std::string printable_line(const std::string &text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            out += '?';
+            i += c1 ? 1 : 0;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 bool find_start_place(const std::string &path, StartPlace *place, std::string *error) {
     *place = StartPlace{};
     std::string why;
     switch (platform_path_kind(path, &why)) {
-    case PathKind::missing: *error = path + ": " + why; return false;
+    case PathKind::missing: *error = printable_line(path + ": " + why); return false;
     case PathKind::directory: place->directory = path; return true;
-    case PathKind::other: *error = path + ": neither a directory nor a pilot file"; return false;
+    case PathKind::other:
+        *error = printable_line(path + ": neither a directory nor a pilot file");
+        return false;
     case PathKind::file: break;
     }
     // The directory keeps its last separator: "/" and "C:\" are directories,
@@ -141,11 +162,12 @@ bool find_start_place(const std::string &path, StartPlace *place, std::string *e
     PilotName name;
     const FileNameKind kind = pilot_name_of_file(file.c_str(), name);
     if (kind == FileNameKind::not_plt) {
-        *error = path + ": neither a directory nor a pilot file (" + file_name_problem(kind) + ")";
+        *error = printable_line(path + ": neither a directory nor a pilot file (" +
+                                file_name_problem(kind) + ")");
         return false;
     }
     if (kind != FileNameKind::pilot) {
-        *error = path + ": cannot be opened by name: " + file_name_problem(kind);
+        *error = printable_line(path + ": cannot be opened by name: " + file_name_problem(kind));
         return false;
     }
     place->pilot_file = file;

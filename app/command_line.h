@@ -48,6 +48,12 @@ struct StartPlace {
 // name) in *error for anything else.
 bool find_start_place(const std::string &path, StartPlace *place, std::string *error);
 
+// text as a line a terminal shows as it stands: each control character
+// (C0, DEL, and C1 in its UTF-8 form), which could move the cursor, end
+// the line or change the colours, becomes '?', as ls shows it. A mistake
+// names the arguments and paths as typed, and they may hold anything.
+std::string printable_line(const std::string &text);
+
 // The texts printed for --help (in Windows' style, command_help_windows)
 // and --version, each ending in a newline.
 extern const char *const command_help;

@@ -42,7 +42,7 @@ int main(int argc, char **argv) {
     std::string why;
     if (!command.path.empty() && !find_start_place(command.path, &place, &why)) return mistake(why);
     if (!place.directory.empty() && !platform_change_directory(place.directory, &why))
-        return mistake(place.directory + ": " + why);
+        return mistake(printable_line(place.directory + ": " + why));
     const char *first_file = place.pilot_file.empty() ? nullptr : place.pilot_file.c_str();
     platform_use_pointer(command.pointer);
     return run_on_platform("vantorel", [first_file](PlatformSession &) {

@@ -124,13 +124,16 @@ enum class FileFault {
 struct PilotFileCalls {
     // Opens the existing regular file path for reading and writing. It never
     // creates a file, never blocks on a device or a pipe and never makes a
-    // terminal the controlling one. NO_FILE on failure, with its kind in
-    // *fault.
+    // terminal the controlling one, and it refuses a file that may_write
+    // calls read-only, whoever the user is. NO_FILE on failure, with its
+    // kind in *fault.
     FileHandle (*open_update)(const char *path, FileFault *fault);
 
-    // The stamp of an open file, and of the file a name leads to now.
+    // The stamp of an open file, and of the file a name leads to now; when
+    // the name leads nowhere or cannot be looked up, *fault says which
+    // (missing, or another kind: the lookup itself failed).
     bool (*stamp_of_file)(FileHandle file, FileStamp *stamp);
-    bool (*stamp_of_path)(const char *path, FileStamp *stamp);
+    bool (*stamp_of_path)(const char *path, FileStamp *stamp, FileFault *fault);
 
     // Reads up to size bytes from the start of the file, or writes size
     // bytes there; the bytes moved, or -1. A read gives fewer bytes only at
@@ -148,9 +151,14 @@ struct PilotFileCalls {
     bool (*close)(FileHandle file);
 
     // Whether the file named path may be written now: its permissions, its
-    // read-only attribute and its file system allow it. An open handle
-    // may still write to a file made read-only since it was opened.
-    bool (*may_write)(const char *path);
+    // read-only attribute and its file system allow it. A file that says no
+    // one may write it (no write bit in its mode, the read-only attribute,
+    // the page's flag) is read-only for every user, an administrator too.
+    // An open handle may still write to a file made read-only since it was
+    // opened. False with *fault read_only when it may not be written,
+    // missing when the name leads nowhere, another kind when it could not
+    // be told.
+    bool (*may_write)(const char *path, FileFault *fault);
 
     // Looks in the current directory for names equal to name regardless of
     // case; with one, copies it into found (size bytes).
@@ -175,13 +183,13 @@ struct PilotFileCalls {
 namespace platform_files {
 FileHandle open_update(const char *path, FileFault *fault);
 bool stamp_of_file(FileHandle file, FileStamp *stamp);
-bool stamp_of_path(const char *path, FileStamp *stamp);
+bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault);
 long read_start(FileHandle file, void *buffer, std::size_t size);
 long write_start(FileHandle file, const void *buffer, std::size_t size);
 bool set_size(FileHandle file, std::size_t size);
 bool sync(FileHandle file);
 bool close(FileHandle file);
-bool may_write(const char *path);
+bool may_write(const char *path, FileFault *fault);
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size);
 bool list_names(void (*each)(const char *name, void *context), void *context);
 bool directory_name(char *out, std::size_t size);

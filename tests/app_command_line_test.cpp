@@ -82,6 +82,34 @@ TEST(CommandLine, WindowsStyleTakesSlashOptionsToo) {
               CommandAction::error);
 }
 
+// Arguments and paths are named in a mistake as typed, but a control
+// character in them would reach the terminal and move its cursor or
+// recolour it (ESC), or end the line: each shows as '?', C1 controls in
+// their UTF-8 form too; other characters, UTF-8 or not, stay.
+TEST(CommandLine, AMistakeNamesWhatWasTypedWithNoControlCharacter) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char *shown; // the mistake begins with this
+    };
+    const Case cases[] = {
+        {{"--x\x1b[2J"}, "unknown option '--x?[2J'"},
+        {{"-a\nb"}, "unknown option '-a?b'"},
+        {{"-\x7f\xc2\x9b"
+          "1m"},
+         "unknown option '-??1m'"},
+        {{"-\xc3\xa9\xc2\xa0\xff"}, "unknown option '-\xc3\xa9\xc2\xa0\xff'"},
+    };
+    for (const Case &c : cases) {
+        const CommandLine got = read_command_line(c.arguments, CommandStyle::posix);
+        EXPECT_EQ(got.action, CommandAction::error) << c.shown;
+        EXPECT_TRUE(got.error.starts_with(c.shown)) << got.error;
+    }
+    StartPlace place;
+    std::string error;
+    EXPECT_FALSE(find_start_place("NO\x1b]0;title\x07.plt", &place, &error));
+    EXPECT_TRUE(error.starts_with("NO?]0;title?.plt: ")) << error;
+}
+
 using StartPlaces = EditorTest;
 
 // A folder with a blank in its name, given without quotes, arrives as two

@@ -29,8 +29,18 @@ class WindowsPilotFiles : public EditorTest {
 
     static FileStamp stamp(const char *name) {
         FileStamp stamp{};
-        EXPECT_TRUE(calls.stamp_of_path(name, &stamp)) << name << ": " << calls.last_error();
+        FileFault fault = FileFault::other;
+        EXPECT_TRUE(calls.stamp_of_path(name, &stamp, &fault))
+            << name << ": " << calls.last_error();
+        EXPECT_EQ(fault, FileFault::none) << name;
         return stamp;
+    }
+
+    static bool may_write(const char *name, FileFault want) {
+        FileFault fault = FileFault::other;
+        const bool may = calls.may_write(name, &fault);
+        EXPECT_EQ(fault, want) << name;
+        return may;
     }
 
     static std::string reason(unsigned long code) {
@@ -122,14 +132,46 @@ TEST_F(WindowsPilotFiles, TheReadOnlyAttributeIsReadOnly) {
     FileFault fault = FileFault::none;
     EXPECT_EQ(calls.open_update("LOCKED.plt", &fault), NO_FILE);
     EXPECT_EQ(fault, FileFault::read_only);
-    EXPECT_FALSE(calls.may_write("LOCKED.plt"));
+    EXPECT_FALSE(may_write("LOCKED.plt", FileFault::read_only));
     const FileHandle file = open("OPEN.plt");
-    EXPECT_TRUE(calls.may_write("OPEN.plt")) << calls.last_error();
+    EXPECT_TRUE(may_write("OPEN.plt", FileFault::none)) << calls.last_error();
     ASSERT_TRUE(SetFileAttributesW(L"OPEN.plt", FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(calls.may_write("OPEN.plt"));
+    EXPECT_FALSE(may_write("OPEN.plt", FileFault::read_only));
     calls.close(file);
     SetFileAttributesW(L"LOCKED.plt", FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesW(L"OPEN.plt", FILE_ATTRIBUTE_NORMAL);
+}
+
+// A name that leads nowhere is told apart from a lookup that fails: the
+// save says the file was deleted, not that it could not be checked.
+TEST_F(WindowsPilotFiles, ANameThatLeadsNowhereIsMissing) {
+    FileStamp stamp{};
+    FileFault fault = FileFault::other;
+    EXPECT_FALSE(calls.stamp_of_path("NONE.plt", &stamp, &fault));
+    EXPECT_EQ(fault, FileFault::missing);
+    EXPECT_EQ(calls.last_error(), reason(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(may_write("NONE.plt", FileFault::missing));
+}
+
+// The attribute set while the pilot is open, as Explorer's Properties set
+// it: the save is refused, the file as it was, until it is cleared.
+TEST_F(WindowsPilotFiles, APilotGivenTheReadOnlyAttributeWhileOpenIsNotWrittenUntilItIsCleared) {
+    const PilotRecord record = patterned_record();
+    write_pilot("DEMO.plt", record);
+    open_pilot("DEMO");
+    keys({'S', 'K'});
+    at([] { ASSERT_TRUE(SetFileAttributesW(L"DEMO.plt", FILE_ATTRIBUTE_READONLY)); });
+    leave_and_answer('Y');
+    at([&record] {
+        expect_not_saved("Pilot Is Read-Only", AS_IT_WAS);
+        EXPECT_EQ(read_file("DEMO.plt"), bytes_of(record));
+        ASSERT_TRUE(SetFileAttributesW(L"DEMO.plt", FILE_ATTRIBUTE_NORMAL));
+    });
+    keys({KEY_ENTER, 'Y', KEY_ESC});
+    run_editor();
+    PilotRecord want = record;
+    pilot_status.set(want, 2);
+    EXPECT_EQ(read_file("DEMO.plt"), bytes_of(want));
 }
 
 // A save that failed part way is cut back to the file's old length.

@@ -80,6 +80,13 @@ FileFault fault_of(DWORD code, DWORD attributes) {
     }
 }
 
+// The kind of failure of a lookup of a name: nothing there, or a lookup
+// that failed.
+FileFault lookup_fault(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileFault::missing
+                                                                        : FileFault::other;
+}
+
 void fill_stamp(const BY_HANDLE_FILE_INFORMATION &info, FileStamp *stamp) {
     stamp->file[0] = info.dwVolumeSerialNumber;
     stamp->file[1] = joined(info.nFileIndexHigh, info.nFileIndexLow);
@@ -153,12 +160,17 @@ bool stamp_of_file(FileHandle file, FileStamp *stamp) {
 
 // Opened for no access at all, which asks nothing of the file's sharing,
 // just to learn which file the name leads to now.
-bool stamp_of_path(const char *path, FileStamp *stamp) {
+bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault) {
+    *fault = FileFault::missing;
     if (!plain_name(path)) return false;
     const HANDLE file = CreateFileW(wide_from_cp437(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return fail_system();
+    if (file == INVALID_HANDLE_VALUE) {
+        *fault = lookup_fault(GetLastError());
+        return fail_system();
+    }
+    *fault = FileFault::none;
     const bool stamped = stamp_of_file(reinterpret_cast<FileHandle>(file), stamp);
     CloseHandle(file);
     return stamped;
@@ -212,21 +224,28 @@ bool close(FileHandle file) {
 // The read-only attribute, then an open for writing alone, which the
 // file's permissions and a write-protected volume refuse; one refused only
 // because another program holds the file is no sign of a read-only file.
-bool may_write(const char *path) {
+bool may_write(const char *path, FileFault *fault) {
+    *fault = FileFault::missing;
     if (!plain_name(path)) return false;
     const std::wstring wide = wide_from_cp437(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return fail_system();
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        *fault = lookup_fault(GetLastError());
+        return fail_system();
+    }
+    *fault = FileFault::read_only;
     if (attributes & FILE_ATTRIBUTE_READONLY) return fail_code(ERROR_ACCESS_DENIED);
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (fault_of(code, attributes) == FileFault::read_only) return fail_code(code);
+    } else {
         CloseHandle(file);
-        return true;
     }
-    const DWORD code = GetLastError();
-    return fault_of(code, attributes) != FileFault::read_only || fail_code(code);
+    *fault = FileFault::none;
+    return true;
 }
 
 // The exact name has been tried and found missing, which on a folder that
