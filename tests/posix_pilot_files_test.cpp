@@ -1,9 +1,10 @@
 // Saves that the system itself refuses: a full file system, a read-only
 // one, a file the user may not write, a file size limit, and files that are
-// no pilot although they are named like one; and a save keeping another
-// user's file as it was. What would change this process (mounts, limits,
-// the user) runs in a child; where the machine does not allow it (no root,
-// no mount namespace) the test is skipped.
+// no pilot although they are named like one (and kept out of the pilot
+// list); and a save keeping another user's file as it was. What would change this process (mounts,
+// limits, the user) runs in a child; where the machine does not allow it (no root, no mount
+// namespace) the test is skipped.
+#include "app/pilot_names.h"
 #include "support/editor_test.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <memory>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -18,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace vantorel::test {
 namespace {
@@ -252,6 +255,29 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     ::close(sock);
     EXPECT_FALSE(std::filesystem::exists("missing.bin")); // never created
     EXPECT_TRUE(std::filesystem::is_empty("somewhere"));
+}
+
+// Tab's list holds only what could open: regular files and links to them,
+// not the directories, devices, FIFOs, sockets and broken links above.
+TEST_F(RealFailures, ThePilotListHoldsOnlyFiles) {
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "SOCK.plt");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    std::filesystem::create_directory("DIR.plt");
+    ASSERT_EQ(::mkfifo("PIPE.plt", 0600), 0);
+    std::filesystem::create_symlink("/dev/null", "NULL.plt");
+    std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
+    std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
+    std::filesystem::create_directory_symlink("DIR.plt", "DIRLINK.plt");
+    write_pilot("ALPHA.plt", patterned_record());
+    std::filesystem::create_symlink("ALPHA.plt", "LINK.plt");
+    auto listed = std::make_unique<PilotNames>();
+    scan_pilot_names(listed.get());
+    std::vector<std::string> names(listed->names, listed->names + listed->count);
+    EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "LINK"}));
+    ::close(sock);
 }
 
 TEST_F(RealFailures, SaveKeepsAnotherUsersFileItsOwnerAndMode) {
