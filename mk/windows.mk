@@ -104,7 +104,7 @@ test-windows-run:
 	"$(WINE)" cmd /c exit </dev/null >/dev/null 2>&1; \
 	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
 		-j $(JOBS)); \
-	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" \
+	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" VANTOREL_JOBS=$(JOBS) \
 		VANTOREL_WINDOWS_ZIP="$(abspath $(WINDOWS_BUILD))/vantorel-$$($(WINDOWS_VERSION))-windows-x64.zip" \
 		$(BUILD)/tests/host_windows_tests
 

@@ -151,7 +151,7 @@ TEST_F(StartPlaces, APathWithBlanksOutOfQuotesIsToldToTakeThem) {
     EXPECT_EQ(got.mistake.what, "put a path with blanks in quotes: \"My Game\"");
     EXPECT_EQ(got.mistake.given, "My Game");
     EXPECT_FALSE(got.mistake.usage);
-    EXPECT_EQ(read_command_line({"No", "Such"}).mistake.what,
+    EXPECT_EQ(read_command_line({"No", "Such"}, CommandStyle::posix).mistake.what,
               "one directory or pilot file at most");
 }
 

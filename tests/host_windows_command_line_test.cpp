@@ -22,14 +22,6 @@
 namespace vantorel::test {
 namespace {
 
-std::string project_version() {
-    std::smatch m;
-    const std::string cache = read_file(windows_build + "/CMakeCache.txt");
-    if (!std::regex_search(cache, m, std::regex("CMAKE_PROJECT_VERSION:STATIC=([0-9.]+)")))
-        return "";
-    return m[1];
-}
-
 // A text's lines without their CR LF or LF.
 std::vector<std::string> lines_of(const std::string &text) {
     std::vector<std::string> lines;
