@@ -224,6 +224,9 @@ TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreRefusedWithTheirCa
     run_editor();
 }
 
+// Files named like a pilot that are none: each refused with its cause, and
+// none of them in Tab's list, nor a directory or a FIFO; only what could
+// open, regular files and links to them.
 TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -235,6 +238,10 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
     std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
     std::filesystem::create_directory_symlink("somewhere", "DIRLINK.plt");
+    std::filesystem::create_directory("DIR.plt");
+    ASSERT_EQ(::mkfifo("PIPE.plt", 0600), 0);
+    write_pilot("ALPHA.plt", patterned_record());
+    std::filesystem::create_symlink("ALPHA.plt", "LINK.plt");
     struct Case {
         const char *name, *headline, *file, *reason;
     };
@@ -252,32 +259,13 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     }
     keys({KEY_ESC});
     run_editor();
+    auto listed = std::make_unique<PilotNames>();
+    scan_pilot_names(listed.get());
+    EXPECT_EQ(std::vector<std::string>(listed->names, listed->names + listed->count),
+              (std::vector<std::string>{"ALPHA", "LINK"}));
     ::close(sock);
     EXPECT_FALSE(std::filesystem::exists("missing.bin")); // never created
     EXPECT_TRUE(std::filesystem::is_empty("somewhere"));
-}
-
-// Tab's list holds only what could open: regular files and links to them,
-// not the directories, devices, FIFOs, sockets and broken links above.
-TEST_F(RealFailures, ThePilotListHoldsOnlyFiles) {
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "SOCK.plt");
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    std::filesystem::create_directory("DIR.plt");
-    ASSERT_EQ(::mkfifo("PIPE.plt", 0600), 0);
-    std::filesystem::create_symlink("/dev/null", "NULL.plt");
-    std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
-    std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
-    std::filesystem::create_directory_symlink("DIR.plt", "DIRLINK.plt");
-    write_pilot("ALPHA.plt", patterned_record());
-    std::filesystem::create_symlink("ALPHA.plt", "LINK.plt");
-    auto listed = std::make_unique<PilotNames>();
-    scan_pilot_names(listed.get());
-    std::vector<std::string> names(listed->names, listed->names + listed->count);
-    EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "LINK"}));
-    ::close(sock);
 }
 
 TEST_F(RealFailures, SaveKeepsAnotherUsersFileItsOwnerAndMode) {
