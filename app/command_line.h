@@ -15,7 +15,7 @@ enum class CommandAction {
     edit,    // run the editor, from path when it is not empty
     help,    // print command_help and end with status 0
     version, // print command_version and end with status 0
-    error,   // print error on standard error and end with status 2
+    error,   // print mistake_text(mistake) on standard error and end with status 2
 };
 
 // A mistake to tell on standard error (mistake_text gives its lines).
