@@ -89,11 +89,6 @@ TEST_F(WindowsPilotFiles, WhatIsNoFileIsNoPilot) {
         {"A|B.plt", "Windows allows no | in a file name", FileFault::missing},
         {"A?B.plt", "Windows allows no ? in a file name", FileFault::missing},
         {"A*B.plt", "Windows allows no * in a file name", FileFault::missing},
-        {"A\x01"
-         "B.plt",
-         "Windows allows no control character (code 1) in a file name", FileFault::missing},
-        {"A\x1f.plt", "Windows allows no control character (code 31) in a file name",
-         FileFault::missing},
     };
     write_pilot("DEMO.plt", patterned_record());
     for (const Case &c : cases) {
@@ -202,6 +197,13 @@ TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreCodePage437) {
     const FileHandle file = open("PIL\x99T.plt");
     ASSERT_NE(file, NO_FILE) << calls.last_error();
     calls.close(file);
+
+    // Bytes 1 to 31 are the code page's symbols, not control characters,
+    // and a Windows name may hold them: 01h is U+263A.
+    write_wide(L"\u263a.plt");
+    const FileHandle smile = open("\x01.plt");
+    ASSERT_NE(smile, NO_FILE) << calls.last_error();
+    calls.close(smile);
 
     char found[64] = {};
     EXPECT_EQ(calls.find_ignoring_case("pil\x94t.plt", found, sizeof found), NameMatch::one);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <windows.h>
 
 namespace vantorel {
@@ -42,24 +43,22 @@ std::uint64_t joined(DWORD high, DWORD low) {
 // The first character of name that Windows allows in no file name: < > :
 // " | ? * and the control characters; 0 when there is none. ('/' and '\'
 // separate the names of a path; the callers' names hold none.)
-unsigned char refused_character(const char *name) {
-    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; ++c)
-        if (*c < 32 || std::strchr("<>:\"|?*", *c)) return *c;
+wchar_t refused_character(std::wstring_view name) {
+    for (const wchar_t c : name)
+        if (c < 32 || std::wcschr(L"<>:\"|?*", c)) return c;
     return 0;
 }
 
 // A name Windows can hold as a file of the current folder: no file has any
 // other, and a colon would name a drive ("C:DEMO") or a stream of another
-// file ("A:B").
+// file ("A:B"). Code page 437 gives no control character (its bytes 1 to
+// 31 are symbols, from U+263A on), so what is refused is one of the seven.
 bool plain_name(const char *path) {
-    const unsigned char refused = refused_character(path);
+    const wchar_t refused = refused_character(wide_from_cp437(path));
     if (refused == 0) return true;
     char text[64];
-    if (refused < 32)
-        std::snprintf(text, sizeof text,
-                      "Windows allows no control character (code %d) in a file name", refused);
-    else
-        std::snprintf(text, sizeof text, "Windows allows no %c in a file name", refused);
+    std::snprintf(text, sizeof text, "Windows allows no %c in a file name",
+                  static_cast<char>(refused));
     return fail_with(text);
 }
 
@@ -287,8 +286,8 @@ bool list_names(void (*each)(const char *name, void *context), void *context) {
     std::string name;
     do {
         if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) continue;
-        if (!cp437_from_wide(entry.cFileName, &name) || reserved_name(name.c_str()) ||
-            refused_character(name.c_str()) != 0)
+        if (refused_character(entry.cFileName) != 0 || !cp437_from_wide(entry.cFileName, &name) ||
+            reserved_name(name.c_str()))
             continue;
         each(name.c_str(), context);
     } while (FindNextFileW(scan, &entry));
