@@ -9,13 +9,14 @@
 // quoted again as a program that starts another quotes them, split back
 // into the same arguments. Then read_command_line in the form's style:
 // help and version only for exactly one of their spellings and nothing
-// else, a mistake as one line that holds no control character (printed on
-// a terminal, it must not move or recolour anything), and the editor only
-// with a path that was one of the arguments. Where the path is given, it
-// is looked at from a directory holding a pilot, a folder with a pilot in
-// it and a file that is no pilot: a start place must be the path itself,
-// or its directory and a pilot file the name field can open, and a refusal
-// must name the path and be one printable line too.
+// else, a mistake told in lines that hold no control character (printed
+// on a terminal, they must not move or recolour anything; in POSIX' style
+// one line), and the editor only with a path that was one of the
+// arguments. Where the path is given, it is looked at from a directory
+// holding a pilot, a folder with a pilot in it and a file that is no
+// pilot: a start place must be the path itself, or its directory and a
+// pilot file the name field can open, and a refusal must be told in
+// printable lines too.
 #include "editor_harness.h"
 #include "finding.h"
 
@@ -102,9 +103,9 @@ void check_split(const std::vector<std::string> &split) {
         fail("%zu arguments quoted again split into %zu", split.size() - 1, back.size() - 1);
 }
 
-// One line a terminal shows as it is: no C0 control, no DEL, no C1 control
-// in its UTF-8 form.
-bool one_printable_line(const std::string &text) {
+// Text a terminal shows as it is: no C0 control, no DEL, no C1 control in
+// its UTF-8 form.
+bool printable(const std::string &text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F) return false;
@@ -115,6 +116,20 @@ bool one_printable_line(const std::string &text) {
     return true;
 }
 
+// A mistake's text: lines of printable text, each ending in a newline;
+// in POSIX' style exactly one.
+bool told_in_lines(const CommandMistake &mistake, CommandStyle style) {
+    const std::string text = mistake_text(mistake, style);
+    if (text.empty() || text.back() != '\n') return false;
+    std::size_t start = 0;
+    int lines = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (!printable(text.substr(start, end - start))) return false;
+        ++lines;
+    }
+    return style == CommandStyle::windows || lines == 1;
+}
+
 bool only(const std::vector<std::string> &arguments, std::initializer_list<const char *> forms) {
     return arguments.size() == 1 && std::any_of(forms.begin(), forms.end(), [&](const char *form) {
                return arguments[0] == form;
@@ -122,11 +137,11 @@ bool only(const std::vector<std::string> &arguments, std::initializer_list<const
 }
 
 // Where a path of the command line starts the editor.
-void check_start_place(const std::string &path) {
+void check_start_place(const std::string &path, CommandStyle style) {
     StartPlace place;
-    std::string error;
-    if (!find_start_place(path, &place, &error)) {
-        if (!one_printable_line(error)) fail("the refusal is not one printable line");
+    CommandMistake refused;
+    if (!find_start_place(path, &place, &refused, style)) {
+        if (!told_in_lines(refused, style)) fail("the refusal is not told in printable lines");
         return;
     }
     if (place.pilot_file.empty()) {
@@ -152,8 +167,8 @@ void check_read(const std::vector<std::string> &arguments, CommandStyle style) {
         fail("version is %s for %zu arguments", version ? "missed" : "wrongly given",
              arguments.size());
     if (command.action == CommandAction::error &&
-        (command.error.empty() || !one_printable_line(command.error)))
-        fail("the mistake is not one printable line: %s", command.error.c_str());
+        (command.mistake.what.empty() || !told_in_lines(command.mistake, style)))
+        fail("the mistake is not told in printable lines: %s", command.mistake.what.c_str());
     if (command.action != CommandAction::edit) return;
     const auto given = [&](const std::string &argument) {
         return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
@@ -161,7 +176,7 @@ void check_read(const std::vector<std::string> &arguments, CommandStyle style) {
     if (!command.pointer && !given("--no-mouse")) fail("the mouse is off unasked");
     if (command.path.empty()) return;
     if (!given(command.path)) fail("the path is none of the arguments");
-    check_start_place(command.path);
+    check_start_place(command.path, style);
 }
 
 // The directory every path is looked at from, made once.

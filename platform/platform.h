@@ -60,6 +60,15 @@ extern const char *const platform_path_separators;
 enum class CommandStyle { posix, windows };
 extern const CommandStyle platform_command_style;
 
+// Where a program's own lines go.
+enum class TextStream { output, error };
+
+// Writes text (UTF-8) to standard output or standard error at once. Where
+// the stream is a console that would show bytes in a code page of its own
+// (Windows), the console is given the characters themselves, its code
+// pages left alone; a file or a pipe gets the UTF-8 bytes.
+void platform_write_text(TextStream stream, std::string_view text);
+
 // Called once the program has printed a message it ends on (its help, a
 // mistake, a path it cannot use). Where the program's window closes as it
 // ends (a Windows console of its own, as a double-click or a drop onto the
@@ -164,9 +173,11 @@ struct PilotFileCalls {
     // case; with one, copies it into found (size bytes).
     NameMatch (*find_ignoring_case)(const char *name, char *found, std::size_t size);
 
-    // Calls each(name, context) for every name of the current directory
-    // that code page 437 can spell, in no order. False when the directory
-    // cannot be read.
+    // Calls each(name, context) for every file of the current directory
+    // that code page 437 can spell, in no order: what open_update would
+    // refuse as no file at all (a directory, a device, a FIFO) is left
+    // out, and so is a name the system cannot hold. False when the
+    // directory cannot be read.
     bool (*list_names)(void (*each)(const char *name, void *context), void *context);
 
     // The current directory's name as its user knows it (a path, or what

@@ -2,10 +2,12 @@
 // one, a file the user may not write or whose mode lets no one write it, a
 // file size limit, each where it applies on a normal save and on one forced
 // over another program's version, with the file checked byte for byte
-// afterwards; files that are no pilot although they are named like one;
-// and a save keeping another user's file as it was. What would change this process (mounts, limits,
-// the user) runs in a child; where the machine does not allow it (no root,
-// no mount namespace) the test is skipped.
+// afterwards; files that are no pilot although they are named like one (and
+// kept out of the pilot list); and a save keeping another user's file as it
+// was. What would change this process (mounts, limits, the user) runs in a
+// child; where the machine does not allow it (no root, no mount namespace)
+// the test is skipped.
+#include "app/pilot_names.h"
 #include "support/editor_test.h"
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <memory>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -20,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace vantorel::test {
 namespace {
@@ -269,6 +273,9 @@ TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreRefusedWithTheirCa
     run_editor();
 }
 
+// Files named like a pilot that are none: each refused with its cause, and
+// none of them in Tab's list, nor a directory or a FIFO; only what could
+// open, regular files and links to them.
 TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -280,6 +287,10 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
     std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
     std::filesystem::create_directory_symlink("somewhere", "DIRLINK.plt");
+    std::filesystem::create_directory("DIR.plt");
+    ASSERT_EQ(::mkfifo("PIPE.plt", 0600), 0);
+    write_pilot("ALPHA.plt", patterned_record());
+    std::filesystem::create_symlink("ALPHA.plt", "LINK.plt");
     struct Case {
         const char *name, *headline, *file, *reason;
     };
@@ -297,6 +308,10 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     }
     keys({KEY_ESC});
     run_editor();
+    auto listed = std::make_unique<PilotNames>();
+    scan_pilot_names(listed.get());
+    EXPECT_EQ(std::vector<std::string>(listed->names, listed->names + listed->count),
+              (std::vector<std::string>{"ALPHA", "LINK"}));
     ::close(sock);
     EXPECT_FALSE(std::filesystem::exists("missing.bin")); // never created
     EXPECT_TRUE(std::filesystem::is_empty("somewhere"));

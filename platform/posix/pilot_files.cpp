@@ -217,11 +217,21 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
 }
 
 // A name is its bytes here, as a pilot name typed in the field is opened
-// by its bytes: the caller decides which it can spell.
+// by its bytes: the caller decides which it can spell. Only regular files
+// are given, and links that lead to one, as open_update opens nothing
+// else. The entry's type says which at no cost on most file systems; where
+// it does not (DT_UNKNOWN), and for a link, stat says where it leads.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
     DIR *dir = ::opendir(".");
     if (!dir) return fail_errno();
-    while (const dirent *entry = ::readdir(dir)) each(entry->d_name, context);
+    while (const dirent *entry = ::readdir(dir)) {
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st {};
+            file = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file) each(entry->d_name, context);
+    }
     ::closedir(dir);
     return true;
 }

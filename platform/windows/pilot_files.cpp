@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <windows.h>
 
 namespace vantorel {
@@ -39,10 +40,26 @@ std::uint64_t joined(DWORD high, DWORD low) {
     return std::uint64_t{high} << 32 | low;
 }
 
-// A name with a colon is a drive ("C:DEMO") or a stream of another file
-// ("A:B"), never a file of the current directory.
+// The first character of name that Windows allows in no file name: < > :
+// " | ? * and the control characters; 0 when there is none. ('/' and '\'
+// separate the names of a path; the callers' names hold none.)
+wchar_t refused_character(std::wstring_view name) {
+    for (const wchar_t c : name)
+        if (c < 32 || std::wcschr(L"<>:\"|?*", c)) return c;
+    return 0;
+}
+
+// A name Windows can hold as a file of the current folder: no file has any
+// other, and a colon would name a drive ("C:DEMO") or a stream of another
+// file ("A:B"). Code page 437 gives no control character (its bytes 1 to
+// 31 are symbols, from U+263A on), so what is refused is one of the seven.
 bool plain_name(const char *path) {
-    return std::strchr(path, ':') == nullptr || fail_with("Not a file name of this folder");
+    const wchar_t refused = refused_character(wide_from_cp437(path));
+    if (refused == 0) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "Windows allows no %c in a file name",
+                  static_cast<char>(refused));
+    return fail_with(text);
 }
 
 // The names Windows keeps for devices, in any case and with any extension:
@@ -115,7 +132,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
     }
     if (reserved_name(path)) {
         *fault = FileFault::not_a_file;
-        fail_with("Not a regular file");
+        fail_with("a device name, not a file");
         return NO_FILE;
     }
     const std::wstring wide = wide_from_cp437(path);
@@ -135,7 +152,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
         const DWORD code = GetLastError();
         *fault = fault_of(code, GetFileAttributesW(wide.c_str()));
         if (*fault == FileFault::not_a_file)
-            fail_with("Not a regular file");
+            fail_with("a folder, not a file");
         else
             fail_code(code);
         return NO_FILE;
@@ -145,7 +162,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
         *fault = FileFault::not_a_file;
-        fail_with("Not a regular file");
+        fail_with("a device, not a file");
         return NO_FILE;
     }
     return reinterpret_cast<FileHandle>(file);
@@ -274,8 +291,12 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
     return name_match_for(matches);
 }
 
-// Names that code page 437 cannot spell can be neither typed nor shown
-// here: they are left out.
+// Only files are given: folders (".", ".." among them) and the names
+// open_update refuses before it asks the system (a device's, one with a
+// character Windows allows in no file name, which wine shows for a Linux
+// file) are left out, as are names that code page 437 cannot spell, which
+// can be neither typed nor shown here. The scan's own attributes tell
+// folders, so nothing more is asked of the system.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
     WIN32_FIND_DATAW entry;
     const HANDLE scan =
@@ -283,7 +304,11 @@ bool list_names(void (*each)(const char *name, void *context), void *context) {
     if (scan == INVALID_HANDLE_VALUE) return fail_system();
     std::string name;
     do {
-        if (cp437_from_wide(entry.cFileName, &name)) each(name.c_str(), context);
+        if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) continue;
+        if (refused_character(entry.cFileName) != 0 || !cp437_from_wide(entry.cFileName, &name) ||
+            reserved_name(name.c_str()))
+            continue;
+        each(name.c_str(), context);
     } while (FindNextFileW(scan, &entry));
     FindClose(scan);
     return true;

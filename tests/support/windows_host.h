@@ -5,7 +5,10 @@
 // wine.
 #pragma once
 
+#include "support/programs.h"
+
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 
@@ -26,6 +29,15 @@ inline std::string wine_program() {
     struct stat info {};
     const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
     return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
+}
+
+// The project's version, as the Windows build was configured with it.
+inline std::string project_version() {
+    std::smatch m;
+    const std::string cache = read_file(windows_build + "/CMakeCache.txt");
+    if (!std::regex_search(cache, m, std::regex("CMAKE_PROJECT_VERSION:STATIC=([0-9.]+)")))
+        return "";
+    return m[1];
 }
 
 } // namespace vantorel::test

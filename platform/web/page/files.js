@@ -307,13 +307,14 @@ Files.prototype.close = function(fd) {
   return 1;
 };
 
-// Every name of the current directory (its files and folders), or null when
-// it cannot be read.
+// The names of the current directory's files (its folders left out, as
+// no pilot opens from one), or null when it cannot be read.
 Files.prototype.list = function(done) {
   if (!this.folder) return done(Array.from(this.own.keys()));
   (async () => {
     const names = [];
-    for await (const entry of this.folder.keys()) names.push(entry);
+    for await (const [name, entry] of this.folder.entries())
+      if (entry.kind === "file") names.push(name);
     return names;
   })().then(done, (error) => {
     this.fail(error);
