@@ -109,25 +109,12 @@ class DistProgram : public Tmux {
         return dir_ + "/DEMO.plt";
     }
 
-    // Proving Grounds: the X-Wing's level becomes 8, Ctrl+End and Enter on
-    // the last field confirm the form; then the status becomes Killed, the
-    // pilot is saved and the editor ends. The pilot's bytes after.
+    // The pilot's bytes after edit_and_save_demo() in the program start()
+    // started.
     std::string edited(const std::string &pilot) {
         const auto session = [this] {
             ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-            keys("d e m o Enter");
-            ASSERT_TRUE(wait_for("Main Menu")) << screen();
-            keys("p");
-            ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
-            keys("8 Enter C-End Enter");
-            ASSERT_TRUE(wait_for("Main Menu")) << screen();
-            keys("s k");
-            ASSERT_TRUE(wait_for("Main Menu")) << screen();
-            keys("Escape");
-            ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-            keys("y");
-            ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
-            keys("Escape");
+            edit_and_save_demo();
             expect_terminal_given_back("1");
         };
         session();
