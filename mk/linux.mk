@@ -35,10 +35,10 @@ dist-linux:
 # Each architecture's program is built in build-linux/<arch>/, linked
 # -static-pie and with no path of the tree in it (VANTOREL_DIST), then
 # loses its symbols, which only a debugger reads, and the compilers' names
-# and versions. The same sources give the
-# same files byte for byte, wherever and whenever they are built:
-# tools/dist_linux.py packs them with fixed owners, modes and order and the
-# last commit's date. A missing tool stops it before it starts.
+# and versions. The same sources give the same files byte for byte,
+# wherever and whenever they are built: tools/dist_linux.py packs them
+# with fixed owners, modes and order and the last commit's date. A missing
+# tool stops it before it starts.
 dist-linux-files:
 	@missing=""; for tool in $(DIST_LINUX_TOOLS); do \
 		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
@@ -87,7 +87,7 @@ test-linux-dist-run:
 	cmake --build $(BUILD) -j $(JOBS) --target host_linux_tests vantorel make_pilot
 	@$(MAKE) --no-print-directory dist-linux-files
 	@set -e; again=$$(mktemp -d /tmp/vantorel-dist-again-XXXXXX); \
-	trap 'rm -rf "$$again"' EXIT; \
+	trap 'rm -rf "$$again"' EXIT; trap 'exit 130' INT TERM; \
 	copy=$$again/another/place/of/the/tree; mkdir -p $$copy; \
 	git ls-files --cached --others --exclude-standard >$$again/listed; \
 	while IFS= read -r file; do [ ! -e "$$file" ] || echo "$$file"; done <$$again/listed \
@@ -97,10 +97,10 @@ test-linux-dist-run:
 	echo "Building everything again in $$copy/..."; \
 	epoch=$$(git log -1 --format=%ct); \
 	env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS SOURCE_DATE_EPOCH=$$epoch $(MAKE) -C $$copy \
-		--no-print-directory dist-linux-files JOBS=$(JOBS) WERROR=$(WERROR) \
-		>$$again/build.log 2>&1 || { cat $$again/build.log; exit 1; }; \
-	VANTOREL_LINUX_DIST="$(abspath $(LINUX_BUILD))" VANTOREL_LINUX_DIST_AGAIN="$$copy/$(LINUX_BUILD)" \
-		VANTOREL_VERSION=$(LINUX_VERSION) $(BUILD)/tests/host_linux_tests
+		--no-print-directory dist-linux-files LINUX_BUILD=build-linux JOBS=$(JOBS) \
+		WERROR=$(WERROR) >$$again/build.log 2>&1 || { cat $$again/build.log; exit 1; }; \
+	VANTOREL_LINUX_DIST="$(abspath $(LINUX_BUILD))" VANTOREL_LINUX_DIST_AGAIN="$$copy/build-linux" \
+		$(BUILD)/tests/host_linux_tests
 
 PLATFORM_TESTS += test-linux-dist
 PLATFORM_BUILDS += $(LINUX_BUILD)

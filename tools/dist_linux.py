@@ -50,7 +50,8 @@ LICENCE = SOURCE_TREE / "LICENSE"
 
 
 def gzipped(data):
-    """data packed as gzip -9n packs it: no file name, time 0."""
+    """data gzipped at level 9 with no file name and time 0, as gzip -9n
+    leaves them."""
     out = io.BytesIO()
     with gzip.GzipFile(filename="", mode="wb", fileobj=out, compresslevel=9, mtime=0) as packed:
         packed.write(data)
