@@ -131,27 +131,13 @@ TEST_F(WineTmux, ThePilotIsSavedAsTheLinuxBuildSavesIt) {
     ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str()), 0);
     const std::string sample = read_file(dir_ + "/DEMO.plt");
     ASSERT_EQ(sample.size(), 1706u);
-    // Proving Grounds: the X-Wing's level becomes 8, Ctrl+End and Enter on
-    // the last field confirm the form; then the status becomes Killed.
     const auto edit = [this](bool windows) {
         if (windows)
             start_exe();
         else
             start("vantorel");
         ASSERT_TRUE(windows ? ready() : wait_for("Pilot Name:")) << screen();
-        keys("d e m o Enter");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("p");
-        ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
-        keys("8 Enter C-End Enter");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("s k");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("Escape");
-        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-        keys("y");
-        ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
-        keys("Escape");
+        edit_and_save_demo();
         expect_ended("1");
     };
     const std::string socket = socket_;

@@ -5,17 +5,16 @@
 #include "platform/platform.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/tables/linux_keys.h"
+#include "platform/posix/terminal_encoding.h"
 #include "vt/mouse_reports.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <langinfo.h>
 #if VANTOREL_HAVE_LINUX_TIOCL
 #include <linux/tiocl.h>
 #endif
@@ -138,9 +137,7 @@ bool TerminalDriver::open(std::string *error) {
     caps_ = terminal_caps(env);
     caps_.mouse = caps_.mouse && pointer_wanted;
     linux_console_ = console_held_keys(fd_) >= 0;
-    // The terminal's character set is the locale's.
-    std::setlocale(LC_CTYPE, "");
-    const Encoding encoding = encoding_for_codeset(nl_langinfo(CODESET));
+    const Encoding encoding = terminal_encoding();
     presenter_ = ConsolePresenter(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding});
     restart_clock();
     keys_ = TimedKeys(esc_delay_from_env());

@@ -7,18 +7,11 @@
 
 #include "support/programs.h"
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
 
 namespace vantorel::test {
-
-// The environment's value of name, or otherwise where it is unset or empty.
-inline std::string from_env(const char *name, const std::string &otherwise) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : otherwise;
-}
 
 inline const std::string windows_build =
     from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
