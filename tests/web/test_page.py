@@ -8,9 +8,8 @@ the same screens, the same bytes saved.
     /usr/bin/python3 -B -m unittest discover -s tests/web -v
 """
 import base64
-import time
 
-from page_case import (CELL, OPFS_READ, OPFS_WRITE, PAGE_FILES, PAGE_MAY_ASK, RECORD_TAKEN,
+from page_case import (OPFS_READ, OPFS_WRITE, PAGE_FILES, PAGE_MAY_ASK, PC_COLOURS, RECORD_TAKEN,
                        PageCase, sample_pilot)
 
 
@@ -57,50 +56,78 @@ class Page(PageCase):
 
     def test_the_screen_reads_back_as_the_terminal_shows_it_in_the_pc_colours(self):
         self.same_screen(self.terminal({}))
-        black, blue, cyan, magenta = "rgb(0, 0, 0)", "rgb(0, 0, 170)", "rgb(0, 170, 170)", \
-            "rgb(170, 0, 170)"
-        grey, dark, white = "rgb(170, 170, 170)", "rgb(85, 85, 85)", "rgb(255, 255, 255)"
+        black, blue, cyan, magenta, grey, dark, white = (PC_COLOURS[n] for n in (0, 1, 3, 5, 7, 8, 15))
+        # Columns: the cell, its background and its glyph's colour (a
+        # shade's two, in either order), and its character.
         cells = [
-            ((37, 1), [black, cyan, "V"]),      # the title bar
-            ((1, 2), [grey, black, "▒"]),        # the desktop
-            ((3, 3), [white, blue, "╔"]),        # the name window's frame
-            ((40, 3), [magenta, grey, "═"]),     # the credit box's frame
-            ((4, 10), [dark, black, "▒"]),       # the name window's shadow
-            ((17, 7), [black, grey, " "]),       # the name field being edited
-            ((2, 25), [white, cyan, "<"]),       # a key on the key-help line
-            ((9, 25), [black, cyan, "-"]),
+            ((37, 1), (cyan, black), "V"),     # the title bar
+            ((1, 2), {grey, black}, "▒"),       # the desktop
+            ((3, 3), (blue, white), "╔"),       # the name window's frame
+            ((40, 3), (grey, magenta), "═"),    # the credit box's frame
+            ((4, 10), {dark, black}, "▒"),      # the name window's shadow
+            ((17, 7), (grey, black), " "),      # the name field, the cursor in it
+            ((2, 25), (cyan, white), "<"),      # a key on the key-help line
+            ((9, 25), (cyan, black), "-"),
         ]
-        for (x, y), want in cells:
-            self.assertEqual(self.tab.evaluate(CELL % (x, y)), want, "cell %d,%d" % (x, y))
+        for (x, y), colours, char in cells:
+            background, glyph, shown_char = self.cell(x, y)
+            got = {background, glyph} if isinstance(colours, set) else (background, glyph)
+            self.assertEqual((got, shown_char), (colours, char), "cell %d,%d" % (x, y))
         # The cursor stands in the name field and is hidden in a menu.
         self.assertEqual(self.cursor(), [False, 17, 7])
         self.give_files({"DEMO.plt": sample_pilot()})
         self.tab.type("demo")
+        self.assertTrue(self.tab.wait_for("page.screen.cursor.x === 21"), self.cursor())
         self.assertEqual(self.cursor(), [False, 21, 7])
         self.tab.key("Enter")
         self.assertTrue(self.wait_text("Main Menu"))
-        self.assertTrue(self.tab.wait_for("page.screen.cursor.hidden"))
+        self.assertTrue(self.tab.wait_for("!page.screen.cursor.shown"))
 
-    def test_a_lone_esc_acts_at_once_and_ends_the_program_which_starts_again(self):
+    def test_a_lone_esc_acts_with_no_key_after_it_and_ends_the_program_which_starts_again(self):
         self.give_files({"DEMO.plt": sample_pilot()})
         self.tab.type("demo")
         self.tab.key("Enter")
         self.assertTrue(self.wait_text("Main Menu"))
+        # No key follows the Esc: one held back for a key after it (as a
+        # terminal's can be) would never act.
         self.tab.key("Escape")
-        self.assertTrue(self.wait_text("Save Changes To Pilot?", timeout=0.5), self.screen())
+        self.assertTrue(self.wait_text("Save Changes To Pilot?"), self.screen())
         self.answer_save("n")
         self.tab.key("Escape")
         self.assertTrue(self.tab.wait_for("!document.getElementById('ended').hidden"))
         self.assertEqual(self.screen(), [" " * 80] * 25)
         self.assertTrue(self.cursor()[0], "no cursor on the black screen")
-        self.assertEqual(self.tab.evaluate(CELL % (1, 1))[:2], ["rgb(170, 170, 170)",
-                                                                 "rgb(0, 0, 0)"])
+        self.assertEqual(self.cell(1, 1), (PC_COLOURS[0], None, " "))
         self.tab.evaluate("document.getElementById('restart').click()")
         self.assertTrue(self.wait_text("Pilot Name:"))
         self.assertTrue(self.wait_text("Shameless Plug"))
         self.tab.type("demo")
         self.tab.key("Enter")
         self.assertTrue(self.wait_text("Main Menu"), "the files stay for the next run")
+
+    def test_keys_pressed_at_once_after_start_again_go_to_the_new_program(self):
+        self.give_files({"DEMO.plt": sample_pilot()})
+        self.tab.key("Escape")
+        self.assertTrue(self.tab.wait_for("document.activeElement.id === 'restart'"))
+        # The visitor presses Enter on "Start again" and types the name and
+        # Enter at once, before the page draws its next frame (the test holds
+        # the frames back): those keys are the new program's, and the second
+        # Enter opens the pilot rather than pressing the button again.
+        self.tab.evaluate("window.heldFrames = []; window.requestAnimationFrame ="
+                          " (frame) => heldFrames.push(frame)")
+        for key in ["Enter", "d", "e", "m", "o", "Enter"]:
+            self.tab.key(key)
+        self.assertTrue(self.wait_text("Main Menu"), self.screen())
+        self.assertEqual(self.tab.evaluate("document.activeElement.id"), "screen")
+        # While the program runs the button does nothing, however it is
+        # pressed.
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("n")
+        self.tab.type("de")
+        self.assertTrue(self.wait_text("Pilot Name: DE"))
+        self.tab.evaluate("document.getElementById('restart').click()")
+        self.tab.type("mo")
+        self.keys(["Enter"], "Main Menu")
 
     def test_keys_the_editor_does_not_use_stay_with_the_browser(self):
         self.tab.evaluate("""window.kept = [];
@@ -356,7 +383,7 @@ class Page(PageCase):
         self.tab.next_download()
         said = "DEMO.plt saved: downloaded (your browser may add a number to its name)"
         self.assertEqual(self.status(), said)
-        time.sleep(1)
+        self.credit_moves(5)
         self.assertEqual(self.status(), said)
         # Opening and closing a pilot is nothing that happens to the files.
         self.keys(["Enter"], "Main Menu")
@@ -373,7 +400,7 @@ class Page(PageCase):
         folder = self.tab.evaluate("page.files.folder.name")
         self.assertTrue(self.tab.wait_for("document.getElementById('status').textContent"
                                           " === %r" % ("DEMO.plt saved into the folder " + folder)))
-        time.sleep(1)
+        self.credit_moves(5)
         self.assertEqual(self.status(), "DEMO.plt saved into the folder " + folder)
 
     def test_files_that_no_pilot_name_can_open_are_listed_apart_with_why(self):

@@ -333,7 +333,14 @@ function wirePage() {
   touchKeys.wire();
   document.getElementById("sample").onclick = () =>
       page.files.addBytes("DEMO.plt", fromBase64(SAMPLE_PILOT));
-  document.getElementById("restart").onclick = () => page.start();
+  // The keyboard goes back to the screen with the new program, in the same
+  // task: a key pressed once the program shows must not press the button
+  // again and start it over.
+  document.getElementById("restart").onclick = () => {
+    if (page.running) return;
+    page.start();
+    giveScreenTheKeyboard();
+  };
   document.querySelector("header").addEventListener("click", (event) => {
     const button = event.target.closest("button");
     if (button && button.id !== "open" && button.id !== "open-folder") giveScreenTheKeyboard();
@@ -355,8 +362,19 @@ function wirePage() {
     event.returnValue = "";
   });
   new ResizeObserver(fitScreen).observe(document.getElementById("screen-box"));
+  watchPixelRatio();
   page.screen.element.addEventListener("pointerdown", giveScreenTheKeyboard);
   wirePointer();
+}
+
+// The screen's pixels are the device's: a new ratio of them to CSS pixels
+// (the window moved to another display, or zoomed where the box keeps its
+// size) fits the screen again.
+function watchPixelRatio() {
+  matchMedia("(resolution: " + devicePixelRatio + "dppx)").addEventListener("change", () => {
+    fitScreen();
+    watchPixelRatio();
+  }, {once: true});
 }
 
 // The screen answers the pointer, a mouse's, a finger's or a pen's: a
@@ -412,7 +430,7 @@ page.start();
 wirePage();
 statusLine.files();
 keepOffline();
-fontLoaded.then(() => requestAnimationFrame(() => {
-                  page.screen.measureFont();
-                  fitScreen();
-                }));
+fontLoaded.catch(() => {}).then(() => requestAnimationFrame(() => {
+                                  page.screen.measureFont();
+                                  fitScreen();
+                                }));
