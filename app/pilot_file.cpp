@@ -139,7 +139,8 @@ bool PilotFile::still_ours(bool force, SaveResult *result) {
     if (!opened.same_version(stamp_) || static_cast<std::size_t>(got) != known_size_ ||
         std::memcmp(now, known_, known_size_) != 0) {
         *result = SaveResult::changed;
-        return fail("The file was changed by another program");
+        const char *why = platform_change_reason(file_);
+        return fail(why ? why : "The file was changed by another program");
     }
     return true;
 }

@@ -288,4 +288,9 @@ const char *last_error() {
 }
 
 } // namespace platform_files
+
+const char *platform_change_reason(FileHandle) {
+    return nullptr;
+}
+
 } // namespace vantorel

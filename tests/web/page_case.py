@@ -30,7 +30,8 @@ PAGE_MAY_ASK = PAGE_FILES | {"manifest.webmanifest", "service-worker.js", "icon-
 # [red, green, blue, pixels of that colour], most first, and its character.
 CELL = """((x, y) => {
   const s = page.screen;
-  const pixels = s.context.getImageData((x - 1) * s.cell, (y - 1) * s.row, s.cell, s.row).data;
+  const pixels = s.context.getImageData(s.margin + (x - 1) * s.cell, s.margin + (y - 1) * s.row,
+                                        s.cell, s.row).data;
   const counts = new Map();
   for (let i = 0; i < pixels.length; i += 4) {
     const colour = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];

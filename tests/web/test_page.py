@@ -338,19 +338,24 @@ class Page(PageCase):
 
     def test_a_file_opened_again_is_a_new_version_and_the_page_keeps_what_was_saved(self):
         demo, other = sample_pilot(), sample_pilot("proving_level[0]=3")
-        again = {"the file opened again": lambda: self.give_files({"DEMO.plt": other}),
-                 "the sample made again": lambda: self.tab.click("#sample")}
-        for what, open_again in again.items():
+        # Columns: what opens the file again, the bytes opened before it
+        # (other bytes than it brings), and the reason the box gives.
+        again = {"the file opened again": (lambda: self.give_files({"DEMO.plt": other}), demo,
+                                           "The file was opened again in the page."),
+                 "the sample made again": (lambda: self.tab.click("#sample"), other,
+                                           "The sample pilot was made again in the page.")}
+        for what, (open_again, before, reason) in again.items():
             # Opened again while the pilot is open, then saved: the save
             # finds the file changed, as on a disk; when told to, it saves
             # into the page's copy, which the next open reads.
-            self.give_files({"DEMO.plt": demo})
+            self.give_files({"DEMO.plt": before})
             self.tab.type("demo")
             self.keys(["Enter"], "Main Menu")
             self.edit_level(8)
             open_again()
             self.keys(["Escape"], "Save Changes To Pilot?")
             self.keys(["y"], "Pilot File Changed On Disk")
+            self.assertTrue(self.shows(reason), self.screen())
             self.keys(["Enter"], "Save Changes To Pilot?")
             self.answer_save("y")
             self.assertEqual(self.tab.next_download(),
@@ -371,8 +376,25 @@ class Page(PageCase):
             open_again()
             self.keys(["Escape"], "Save Changes To Pilot?")
             self.keys(["y"], "Pilot File Changed On Disk")
+            self.assertTrue(self.shows(reason), self.screen())
             self.keys(["Enter"], "Save Changes To Pilot?")
             self.answer_save("n")
+
+    def test_a_file_opened_again_with_the_same_bytes_is_no_change(self):
+        demo = sample_pilot()  # the sample pilot's bytes too
+        same = {"the file opened again": lambda: self.give_files({"DEMO.plt": demo}),
+                "the sample made again": lambda: self.tab.click("#sample")}
+        for what, open_again in same.items():
+            self.give_files({"DEMO.plt": demo})
+            self.tab.type("demo")
+            self.keys(["Enter"], "Main Menu")
+            self.edit_level(8)
+            open_again()
+            self.keys(["Escape"], "Save Changes To Pilot?")
+            self.answer_save("y")
+            self.assertFalse(self.shows("Pilot File Changed On Disk"), what)
+            self.assertEqual(self.tab.next_download(),
+                             ("DEMO.plt", sample_pilot("proving_level[0]=8")), what)
 
     def test_a_save_is_told_in_the_status_line_until_the_files_change(self):
         self.give_files({"DEMO.plt": sample_pilot()})
@@ -391,7 +413,7 @@ class Page(PageCase):
         self.answer_save("n")
         self.assertEqual(self.status(), said)
         self.tab.click("#sample")
-        self.assertEqual(self.status(), "Pilots opened (saves are downloaded):")
+        self.assertEqual(self.status(), "Pilots opened (saves are downloaded)")
         self.assertEqual(self.pilot_buttons(), ["DEMO.plt"])
         # Into a folder.
         self.folder_session("DEMO.plt", sample_pilot())
@@ -426,7 +448,7 @@ class Page(PageCase):
         self.give_files({name: sample_pilot() for name, _ in names})
         openable = sorted(name for name, why in names if not why)
         self.assertEqual(sorted(self.tab.evaluate("Array.from(page.files.own.keys())")), openable)
-        self.assertEqual(self.status(), "Pilots opened (saves are downloaded):")
+        self.assertEqual(self.status(), "Pilots opened (saves are downloaded)")
         self.assertEqual(self.pilot_buttons(), [name for name, why in names if not why])
         listed = self.tab.evaluate("Array.from(document.querySelectorAll('#unopenable li'),"
                                    " (item) => item.textContent)")

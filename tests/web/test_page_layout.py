@@ -22,7 +22,8 @@ GEOMETRY = """(() => {
           x: screen.left, y: screen.top, width: screen.width, height: screen.height,
           cell: page.screen.cell, row: page.screen.row, scale: devicePixelRatio,
           tall: glyphHeight / glyphWidth,
-          scrolls: box.scrollWidth > box.clientWidth || box.scrollHeight > box.clientHeight,
+          scrolls: getComputedStyle(box).overflow !== "hidden" &&
+              (box.scrollWidth > box.clientWidth || box.scrollHeight > box.clientHeight),
           canvas: [canvas.width, canvas.height, shown.width * devicePixelRatio,
                    shown.height * devicePixelRatio]};
 })()"""

@@ -282,9 +282,11 @@ function pageZoom() {
 // and never smaller than fits the box as it is; then it is rounded down
 // to whole device pixels, and a row is the whole number of them just under
 // the font's full height at the size whose advance is the cell. The canvas
-// is a whole number of the pixel grid's lengths wide and high (its pixels
-// past the screen's are left clear) and stands on that grid, centred where
-// the screen fits, else from the box's top left corner.
+// is a whole number of the pixel grid's lengths wide and high, with one of
+// them clear all round the screen (so that where the browser places it a
+// fraction of a pixel off, only clear pixels are cut by its edges), and
+// stands on that grid, the screen centred where it fits, else from the
+// box's top left corner, the box then scrolling.
 Screen.prototype.fit = function(box) {
   const ratio = window.devicePixelRatio || 1;
   const rowFor = (cell) => Math.floor(cell / glyphWidth * glyphHeight);
@@ -301,17 +303,19 @@ Screen.prototype.fit = function(box) {
   while (cell > 1 && rowFor(cell) * ROWS > height * ratio) cell--;
   const row = rowFor(cell);
   const grid = pixelGrid(ratio);
-  const lengths = (pixels) => Math.ceil(pixels / grid.device);
-  const canvasWidth = lengths(COLUMNS * cell) * grid.device;
-  const canvasHeight = lengths(ROWS * row) * grid.device;
-  const resized = cell !== this.cell || row !== this.row || this.canvas.width !== canvasWidth ||
-      this.canvas.height !== canvasHeight;
+  const lengths = (pixels) => Math.ceil(pixels / grid.device) + 2;
+  const across = lengths(COLUMNS * cell), down = lengths(ROWS * row);
+  const resized = cell !== this.cell || row !== this.row ||
+      this.canvas.width !== across * grid.device || this.canvas.height !== down * grid.device;
   if (resized) {
-    this.canvas.width = canvasWidth;
-    this.canvas.height = canvasHeight;
+    this.canvas.width = across * grid.device;
+    this.canvas.height = down * grid.device;
   }
-  this.canvas.style.width = lengths(COLUMNS * cell) * grid.css + "px";
-  this.canvas.style.height = lengths(ROWS * row) * grid.css + "px";
+  const canvas = this.canvas.style;
+  canvas.width = across * grid.css + "px";
+  canvas.height = down * grid.css + "px";
+  canvas.left = canvas.top = -grid.css + "px";
+  this.margin = grid.device;
   this.cell = cell;
   this.row = row;
   const style = this.element.style;
@@ -322,9 +326,14 @@ Screen.prototype.fit = function(box) {
   const onGrid = (at) => Math.round(at / grid.css) * grid.css;
   const left = Math.max(0, (area.width - COLUMNS * cell / ratio) / 2);
   const top = Math.max(0, (area.height - ROWS * row / ratio) / 2);
+  // The box scrolls only to a screen larger than itself: the canvas's
+  // clear edge alone never makes it scroll.
+  const fits = COLUMNS * cell / ratio <= area.width && ROWS * row / ratio <= area.height;
+  box.style.overflow = fits ? "hidden" : "auto";
   style.left = onGrid(area.left + left) - area.left + "px";
   style.top = onGrid(area.top + top) - area.top + "px";
   if (resized) {
+    this.context.setTransform(1, 0, 0, 1, this.margin, this.margin);
     this.setFont();
     this.drawAll();
   }
