@@ -336,6 +336,23 @@ class Page(PageCase):
         self.keys(["Escape"], "Save Changes To Pilot?")
         self.answer_save("n")
 
+    def edited_and_opened_again(self, before, open_again):
+        """DEMO opened from the bytes before, its X-Wing level made 8, then
+        open_again; the save question asked."""
+        self.give_files({"DEMO.plt": before})
+        self.tab.type("demo")
+        self.keys(["Enter"], "Main Menu")
+        self.edit_level(8)
+        open_again()
+        self.keys(["Escape"], "Save Changes To Pilot?")
+
+    def changed_on_disk(self, reason):
+        """Y to the save question finds the file changed, for reason; the
+        question comes again."""
+        self.keys(["y"], "Pilot File Changed On Disk")
+        self.assertTrue(self.shows(reason), self.screen())
+        self.keys(["Enter"], "Save Changes To Pilot?")
+
     def test_a_file_opened_again_is_a_new_version_and_the_page_keeps_what_was_saved(self):
         demo, other = sample_pilot(), sample_pilot("proving_level[0]=3")
         # Columns: what opens the file again, the bytes opened before it
@@ -348,15 +365,8 @@ class Page(PageCase):
             # Opened again while the pilot is open, then saved: the save
             # finds the file changed, as on a disk; when told to, it saves
             # into the page's copy, which the next open reads.
-            self.give_files({"DEMO.plt": before})
-            self.tab.type("demo")
-            self.keys(["Enter"], "Main Menu")
-            self.edit_level(8)
-            open_again()
-            self.keys(["Escape"], "Save Changes To Pilot?")
-            self.keys(["y"], "Pilot File Changed On Disk")
-            self.assertTrue(self.shows(reason), self.screen())
-            self.keys(["Enter"], "Save Changes To Pilot?")
+            self.edited_and_opened_again(before, open_again)
+            self.changed_on_disk(reason)
             self.answer_save("y")
             self.assertEqual(self.tab.next_download(),
                              ("DEMO.plt", sample_pilot("proving_level[0]=8")), what)
@@ -375,9 +385,7 @@ class Page(PageCase):
             self.keys(["Enter"], "Main Menu")
             open_again()
             self.keys(["Escape"], "Save Changes To Pilot?")
-            self.keys(["y"], "Pilot File Changed On Disk")
-            self.assertTrue(self.shows(reason), self.screen())
-            self.keys(["Enter"], "Save Changes To Pilot?")
+            self.changed_on_disk(reason)
             self.answer_save("n")
 
     def test_a_file_opened_again_with_the_same_bytes_is_no_change(self):
@@ -385,12 +393,7 @@ class Page(PageCase):
         same = {"the file opened again": lambda: self.give_files({"DEMO.plt": demo}),
                 "the sample made again": lambda: self.tab.click("#sample")}
         for what, open_again in same.items():
-            self.give_files({"DEMO.plt": demo})
-            self.tab.type("demo")
-            self.keys(["Enter"], "Main Menu")
-            self.edit_level(8)
-            open_again()
-            self.keys(["Escape"], "Save Changes To Pilot?")
+            self.edited_and_opened_again(demo, open_again)
             self.answer_save("y")
             self.assertFalse(self.shows("Pilot File Changed On Disk"), what)
             self.assertEqual(self.tab.next_download(),
