@@ -226,6 +226,21 @@ class Layout(PageCase):
             self.keys(["Escape", "Escape"], "Save Changes To Pilot?")
             self.answer_save("n")
 
+    def test_a_blinking_cell_blinks_and_nothing_runs_once_none_is_left(self):
+        # No screen of the editor blinks; a row painted as the program
+        # paints it, with bit 7 in one attribute, does.
+        paint = ("page.paintRow(25, Uint16Array.from(%r, (c) => c.charCodeAt(0)),"
+                 " Uint8Array.from({length: 80}, (_, x) => x === 0 ? %d : 7))")
+        self.tab.evaluate(paint % ("X" + " " * 79, 0x8F))
+        glyph = "page.screen.context.getImageData(page.screen.margin, page.screen.margin +" \
+                " 24 * page.screen.row, page.screen.cell, page.screen.row).data.some((v, i) =>" \
+                " i %% 4 === 0 && v === 255) === %s"
+        for shown in ("false", "true", "false"):
+            self.assertTrue(self.tab.wait_for(glyph % shown), shown)
+        self.tab.evaluate(paint % ("X" + " " * 79, 0x0F))
+        self.assertTrue(self.tab.evaluate(glyph % "true"))
+        self.assertEqual(self.tab.evaluate("page.screen.blinkTimer"), 0)
+
     def test_the_help_folds_into_a_button_where_the_window_is_short(self):
         shown = "getComputedStyle(document.getElementById(%r)).display !== 'none'"
         for height, folded in ((700, False), (699, True), (420, True)):
