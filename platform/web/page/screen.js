@@ -72,9 +72,9 @@ function pixelGrid(ratio) {
   return {css: 1, device: ratio};
 }
 
-// The screen starts black and empty; the rows are drawn once it has a size
-// (fit) and their glyphs once the font is in (measureFont), as the page's
-// text would be shown with the font only.
+// The screen starts empty: the rows are drawn once it has a size (fit), and
+// their glyphs once the font is in (measureFont), as the page's own text
+// shows only in its font.
 function Screen(element) {
   this.element = element;
   this.canvas = document.createElement("canvas");
@@ -82,7 +82,7 @@ function Screen(element) {
   element.appendChild(this.canvas);
   this.context = this.canvas.getContext("2d");
   this.rows = [];  // the text of each row, for reading back
-  this.shown = []; // what each row holds: {text, attrs}, or undefined
+  this.shown = []; // what each row holds: {text, attrs, blinks}, or undefined
   for (let y = 0; y < ROWS; y++) {
     const row = document.createElement("div");
     row.className = "row";
