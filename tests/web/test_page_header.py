@@ -99,6 +99,7 @@ class Header(PageCase):
 
     def test_past_a_dozen_pilots_one_list_opens_them_and_the_screen_keeps_its_size(self):
         self.give_files({"DEMO.plt": sample_pilot()})
+        self.settle("true")
         screen = "page.screen.element.getBoundingClientRect().toJSON()"
         alone = self.tab.evaluate(screen)
         names = ["P%03d.plt" % n for n in range(1, 201)]
@@ -119,6 +120,7 @@ class Header(PageCase):
         self.tab.click("#unopenable summary")
         listed = self.tab.evaluate("document.querySelector('#unopenable ul').innerText")
         self.assertTrue(all(name in listed for name in apart), listed)
+        self.settle("true")
         self.assertEqual(self.tab.evaluate(screen), alone, "the list is over the screen")
         self.tab.click("#unopenable summary")
         # By keys: on the list the arrows only move through it; Enter opens

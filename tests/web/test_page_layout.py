@@ -197,13 +197,15 @@ class Layout(PageCase):
         """A shot of the page, the screen's state it shows, and the rows (from
         0) that changed while it was taken, whose state it may not show: the
         credit line's at most, which moves on its own."""
+        self.settle("true")  # the screen fitted to its box as the header leaves it
         before = self.tab.evaluate(SCREEN_STATE)
         image = Image.open(io.BytesIO(self.tab.screenshot())).convert("RGB")
         after = self.tab.evaluate(SCREEN_STATE)
         changed = {y for y in range(25) if (before["text"][y], before["attrs"][y]) !=
                    (after["text"][y], after["attrs"][y])}
         self.assertLessEqual(changed, {3})
-        self.assertEqual(before["cursor"], after["cursor"])
+        for name in ("x", "y", "cell", "row", "cursor"):
+            self.assertEqual(before[name], after[name], name)
         return image, before, changed
 
     def test_the_screen_is_clean_at_every_pixel_ratio_and_cell_size(self):
