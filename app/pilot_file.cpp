@@ -152,7 +152,8 @@ bool PilotFile::may_overwrite(bool force, SaveResult *result) {
         // Whatever was in it, it is what the other program left; a mix of
         // ours may still be part of it.
         if (holds_ != FileHolds::mix) holds_ = FileHolds::as_it_was;
-        return fail("The file was changed by another program");
+        const char *why = platform_change_reason(file_);
+        return fail(why ? why : "The file was changed by another program");
     }
     return true;
 }

@@ -189,6 +189,12 @@ struct PilotFileCalls {
     const char *(*last_error)();
 };
 
+// Why the open file is no longer the version that was read, where the
+// platform itself knows the cause (the page: the file was opened into it
+// again), for the box that says it changed; nullptr where it does not (a
+// disk's file changes only by another program). Code page 437.
+const char *platform_change_reason(FileHandle file);
+
 // The platform's own calls, which each platform defines
 // (platform/<name>/pilot_files.cpp); platform_pilot_file_calls holds them.
 namespace platform_files {

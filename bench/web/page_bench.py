@@ -40,7 +40,8 @@ import devtools  # noqa: E402
 # The page's own files: its sources, and the sample pilot's script, which
 # the build writes.
 PAGE_SOURCES = ROOT / "platform" / "web" / "page"
-PAGE = ["index.html", "page.css", "loading.js", "files.js", "screen.js", "touch.js", "page.js"]
+PAGE = ["index.html", "page.css", "loading.js", "files.js", "screen.js", "touch.js", "status.js",
+        "page.js"]
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # Timestamps of each keydown: at its start (a capturing listener, which
@@ -147,7 +148,7 @@ def key_times(server, keys):
         tab = browser.tab()
         tab.open(server.url + "index.html")
         tab.wait_for("page.stats.frames > 0")
-        tab.evaluate("page.files.addBytes('DEMO.plt', Uint8Array.from(atob(SAMPLE_PILOT),"
+        tab.evaluate("page.files.addSample('DEMO.plt', Uint8Array.from(atob(SAMPLE_PILOT),"
                      " (c) => c.charCodeAt(0)))")
         tab.type("demo")
         tab.key("Enter")

@@ -34,6 +34,7 @@ files; index.html may also have its manifest and its service worker.
 """
 import base64
 import hashlib
+import json
 import pathlib
 import re
 import shutil
@@ -55,11 +56,11 @@ PAGE_FILES = ["index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "DejaVuSansMo
               "manifest.webmanifest", "icon-32.png", "icon-180.png", "icon-192.png",
               "icon-512.png"]
 # What the service worker keeps, for the page to open with no network: the
-# page (which answers for its folder's address too), the program, the font,
-# the manifest and the favicon. An installed page's icons the browser keeps
-# itself, and the licence is read, not run.
-OFFLINE_FILES = ["index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "manifest.webmanifest",
-                 "icon-32.png"]
+# page (which answers for its folder's address too), the program, the font
+# and the manifest, and with them every file the page's links and the
+# manifest name (the icons; offline_files reads them). The licence is read,
+# not run.
+OFFLINE_FILES = ["index.html", "vantorel.wasm", "DejaVuSansMono.ttf", "manifest.webmanifest"]
 ICON_LINKS = re.compile(r'<link rel="icon"[^>]*>\n<link rel="apple-touch-icon"[^>]*>\n')
 # The folder to host: those, the worker and the one-file page.
 DIST_FILES = PAGE_FILES + ["service-worker.js", "vantorel.html"]
@@ -108,6 +109,14 @@ def lean_style(text):
 
 def digest(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def offline_files(html, manifest):
+    """OFFLINE_FILES and the files that the page's links (html) and the
+    manifest's icons name, in that order, each once."""
+    named = re.findall(r'<link rel="(?:icon|apple-touch-icon)" href="([^"]+)"', html)
+    named += [icon["src"] for icon in json.loads(manifest).get("icons", [])]
+    return list(dict.fromkeys(OFFLINE_FILES + named))
 
 
 def policy(scripts, style, own):
@@ -172,15 +181,16 @@ def page(source, build, out):
     html = set_policy(html, policy(scripts, css, "'self'"))
     pathlib.Path(out).write_text(html)
     shutil.copyfile(source / "manifest.webmanifest", build / "manifest.webmanifest")
+    kept = offline_files(html, (source / "manifest.webmanifest").read_text())
     # The cache's name changes with any byte of what it keeps.
     content = hashlib.sha256()
-    for name in OFFLINE_FILES:
+    for name in kept:
         data = (pathlib.Path(out) if name == "index.html" else build / name).read_bytes()
         content.update(name.encode() + b"\0" + len(data).to_bytes(8, "little") + data)
     worker, named = WORKER_CACHE.subn(f'const CACHE = "vantorel-{content.hexdigest()[:20]}";',
                                       (source / "service-worker.js").read_text())
     worker, listed = WORKER_FILES.subn("const FILES = [%s];" % ", ".join(
-        '"%s"' % name for name in OFFLINE_FILES), worker)
+        '"%s"' % name for name in kept), worker)
     if named != 1 or listed != 1:
         sys.exit("page_build.py: service-worker.js has no one CACHE and FILES line to fill")
     (build / "service-worker.js").write_text(worker)

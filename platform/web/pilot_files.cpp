@@ -103,6 +103,11 @@ EM_JS(int, page_file_find, (const char *name, char *found, int size), {
     });
 });
 
+// Why open file fd is another version than the one read, as the page knows
+// it (a file opened into it again), or "", into out (size bytes).
+EM_JS(void, page_file_change_reason, (int fd, char *out, int size),
+      { stringToUTF8(Module.page.files.changeReason(fd), out, size); });
+
 // The reason the page gave for its latest failure, into out (size bytes).
 EM_JS(void, page_file_error, (char *out, int size),
       { stringToUTF8(Module.page.files.error, out, size); });
@@ -111,6 +116,7 @@ namespace vantorel {
 namespace {
 
 char error_text[128];
+char change_text[128];
 
 int handle(FileHandle file) {
     return static_cast<int>(file);
@@ -215,4 +221,12 @@ const char *last_error() {
 }
 
 } // namespace platform_files
+
+const char *platform_change_reason(FileHandle file) {
+    char why[sizeof change_text];
+    page_file_change_reason(handle(file), why, sizeof why);
+    cp437_from_utf8(why, change_text, sizeof change_text);
+    return change_text[0] ? change_text : nullptr;
+}
+
 } // namespace vantorel

@@ -332,4 +332,11 @@ const char *last_error() {
 }
 
 } // namespace platform_files
+
+// A file on a disk changes only by another program: no cause of the
+// platform's own.
+const char *platform_change_reason(FileHandle) {
+    return nullptr;
+}
+
 } // namespace vantorel

@@ -20,6 +20,11 @@ import time
 import websocket
 
 CHROMIUM = "/usr/bin/chromium"
+# How long a wait waits for what it waits for (the browser to start or
+# answer, a page to show something, an event), in seconds: only a wait
+# that fails takes it all, so it is long enough for a slow or loaded
+# machine.
+DEADLINE = 60
 FLAGS = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--remote-debugging-port=0"]
@@ -74,7 +79,7 @@ class Browser:
         self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = pathlib.Path(self.profile, "DevToolsActivePort")
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + DEADLINE
         while not (port_file.exists() and len(port_file.read_text().split("\n")) >= 2):
             if time.monotonic() > deadline or self.process.poll() is not None:
                 self.close()
@@ -82,11 +87,11 @@ class Browser:
             time.sleep(0.05)
         port, path = port_file.read_text().split("\n")[:2]
         self.socket = websocket.create_connection("ws://127.0.0.1:%s%s" % (port, path),
-                                                  timeout=30, suppress_origin=True)
+                                                  timeout=DEADLINE, suppress_origin=True)
         self.next_id = 0
         self.events = []
 
-    def send(self, method, params=None, session=None, timeout=30, answered=True):
+    def send(self, method, params=None, session=None, timeout=DEADLINE, answered=True):
         """Sends a command and returns its result; with answered false, at
         once (its answer is then passed over when it comes)."""
         self.next_id += 1
@@ -114,7 +119,7 @@ class Browser:
             self.events.append(message)
         return message
 
-    def wait_event(self, method, session=None, timeout=10, match=lambda params: True):
+    def wait_event(self, method, session=None, timeout=DEADLINE, match=lambda params: True):
         """The first kept event of method (for session) that match accepts,
         taken out of the kept ones; waits for it up to timeout seconds."""
         deadline = time.monotonic() + timeout
@@ -183,15 +188,15 @@ class Tab:
             "behavior": "allowAndName", "downloadPath": self.downloads, "eventsEnabled": True,
             "browserContextId": self.context})
 
-    def send(self, method, params=None, timeout=30, answered=True):
+    def send(self, method, params=None, timeout=DEADLINE, answered=True):
         return self.browser.send(method, params, self.session, timeout, answered)
 
-    def wait_event(self, method, timeout=10, match=lambda params: True):
+    def wait_event(self, method, timeout=DEADLINE, match=lambda params: True):
         return self.browser.wait_event(method, self.session, timeout, match)
 
     def open(self, url):
         self.send("Page.navigate", {"url": url})
-        self.wait_event("Page.loadEventFired", timeout=30)
+        self.wait_event("Page.loadEventFired")
 
     def evaluate(self, expression, awaited=False):
         result = self.send("Runtime.evaluate", {
@@ -200,7 +205,7 @@ class Tab:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def wait_for(self, condition, timeout=5):
+    def wait_for(self, condition, timeout=DEADLINE):
         """Waits until the script condition is true; its last value."""
         deadline = time.monotonic() + timeout
         while True:
@@ -255,7 +260,7 @@ class Tab:
         self.send("DOM.setFileInputFiles", {"files": [str(p) for p in paths],
                                             "nodeId": node["nodeId"]})
 
-    def next_download(self, timeout=10):
+    def next_download(self, timeout=DEADLINE):
         """The bytes and suggested name of the next download to complete."""
         begun = self.browser.wait_event("Browser.downloadWillBegin", timeout=timeout)
         self.browser.wait_event("Browser.downloadProgress", timeout=timeout,

@@ -26,19 +26,34 @@ PAGE_FILES = {"index.html", "vantorel.wasm", "DejaVuSansMono.ttf"}
 PAGE_MAY_ASK = PAGE_FILES | {"manifest.webmanifest", "service-worker.js", "icon-32.png",
                              "icon-180.png", "icon-192.png", "icon-512.png"}
 
-# The colour and background of the cell at column x, row y, and its
-# character, as the page shows them.
+# The colours of the cell at column x, row y as the screen shows them, as
+# [red, green, blue, pixels of that colour], most first, and its character.
 CELL = """((x, y) => {
-  let column = 1;
-  for (const span of page.screen.rows[y - 1].children) {
-    const cells = Number(span.style.getPropertyValue("--cells"));
-    if (x < column + cells) {
-      const style = getComputedStyle(span);
-      return [style.color, style.backgroundColor, span.textContent[x - column]];
-    }
-    column += cells;
+  const s = page.screen;
+  const pixels = s.context.getImageData(s.margin + (x - 1) * s.cell, s.margin + (y - 1) * s.row,
+                                        s.cell, s.row).data;
+  const counts = new Map();
+  for (let i = 0; i < pixels.length; i += 4) {
+    const colour = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+    counts.set(colour, (counts.get(colour) || 0) + 1);
   }
+  return [[...counts].sort((a, b) => b[1] - a[1])
+              .map(([c, n]) => [c >> 16, (c >> 8) & 255, c & 255, n]),
+          s.text()[y - 1][x - 1]];
 })(%d, %d)"""
+
+# The PC's 16 colours.
+PC_COLOURS = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
+              (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85),
+              (85, 255, 255), (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
+
+# Whether the screen is drawn for the window as it is now: with the font,
+# fitted to its box as the box is now, at the device's pixel ratio of now.
+SCREEN_DRAWN = """(() => {
+  const box = document.getElementById("screen-box").getBoundingClientRect();
+  return page.screen.fontIn &&
+      page.screen.fitted === [box.left, box.top, box.width, box.height, devicePixelRatio].join();
+})()"""
 
 OPFS_WRITE = """(async () => {
   const root = await navigator.storage.getDirectory();
@@ -134,16 +149,15 @@ class PageCase(unittest.TestCase):
         self.settle("innerWidth === %d" % round(width / zoom))
 
     def settle(self, condition):
-        """Waits for condition, then for the page's layout and the resize
-        observer's turn after it (two frames)."""
+        """Waits for condition, and for the screen drawn for the window as
+        it is then."""
         self.assertTrue(self.tab.wait_for(condition))
-        self.tab.evaluate("new Promise((done) => requestAnimationFrame(() =>"
-                          " requestAnimationFrame(done)))", awaited=True)
+        self.assertTrue(self.tab.wait_for(SCREEN_DRAWN), condition)
 
-    def wait_async(self, expression, timeout=10):
+    def wait_async(self, expression):
         """Waits until the promise of expression comes to a true value;
         that value."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + devtools.DEADLINE
         while True:
             value = self.tab.evaluate(expression, awaited=True)
             if value or time.monotonic() > deadline:
@@ -151,22 +165,36 @@ class PageCase(unittest.TestCase):
             time.sleep(0.05)
 
     def open_page(self, url=None):
-        """Opens the page; returns once its first screen is shown and the
-        screen is fitted to the font."""
+        """Opens the page; returns once its first screen is shown, drawn
+        with the font."""
         self.tab.open(url or self.server.url + "index.html")
-        self.assertTrue(self.wait_text("Pilot Name:"), self.screen())
-        self.settle("[...document.fonts].some((font) => font.family === 'VantorelMono' &&"
-                    " font.status === 'loaded')")
+        self.settle("page.screen.text().some((row) => row.includes('Pilot Name:'))")
 
     def screen(self):
         return self.tab.evaluate("page.screen.text()")
 
+    def cell(self, x, y):
+        """The background and the glyph's colour of the cell at column x, row
+        y, as most of its pixels show them, and its character: the colour
+        most of its pixels have, then the PC colour most of the others have
+        (None for a cell that shows one colour)."""
+        counts, char = self.tab.evaluate(CELL % (x, y))
+        colours = [tuple(count[:3]) for count in counts]
+        glyph = [colour for colour in colours[1:] if colour in PC_COLOURS]
+        return colours[0], glyph[0] if glyph else None, char
+
     def shows(self, text):
         return any(text in row for row in self.screen())
 
-    def wait_text(self, text, timeout=5):
-        return self.tab.wait_for("page.screen.text().some((row) => row.includes(%r))" % text,
-                                 timeout)
+    def wait_text(self, text):
+        return self.tab.wait_for("page.screen.text().some((row) => row.includes(%r))" % text)
+
+    def credit_moves(self, steps):
+        """Waits until the credit line has moved on steps times: the
+        program has run on meanwhile, taking whatever keys came before."""
+        for _ in range(steps):
+            line = self.screen()[3]
+            self.assertTrue(self.tab.wait_for("page.screen.text()[3] !== %r" % line))
 
     def keys(self, keys, text):
         """Presses keys ("Ctrl+End" with its modifier), then waits for text."""
@@ -225,8 +253,7 @@ class PageCase(unittest.TestCase):
 
     def cursor(self):
         return self.tab.evaluate(
-            "[page.screen.cursor.hidden, +page.screen.cursor.dataset.x,"
-            " +page.screen.cursor.dataset.y]")
+            "[!page.screen.cursor.shown, page.screen.cursor.x, page.screen.cursor.y]")
 
     def find(self, text):
         """Column and row (from 1) where text begins on the page's screen."""

@@ -6,7 +6,6 @@ Historical Combat list over the main menu, in headless Chromium.
 """
 import os
 import sys
-import time
 
 # The helpers beside this file are imported without leaving compiled copies
 # in the tree.
@@ -22,17 +21,22 @@ def main(build, out):
         tab = browser.tab(1100, 760)
         tab.open(server.url + "index.html")
         shows = "page.screen.text().some((row) => row.includes(%r))"
-        tab.wait_for("page.stats.frames > 0")
+
+        def wait_for(condition):
+            if not tab.wait_for(condition):
+                sys.exit("page_picture.py: the page never came to " + condition)
+
+        wait_for("page.stats.frames > 0")
         tab.evaluate("document.getElementById('sample').click()")
         tab.type("demo")
         tab.key("Enter")
-        tab.wait_for(shows % "Main Menu")
+        wait_for(shows % "Main Menu")
         for key in ["h", "ArrowDown", "ArrowDown", "ArrowDown"]:
             tab.key(key)
-        tab.wait_for(shows % "Historical Combat")
-        # The credit line scrolls until its text is in view.
-        tab.wait_for(shows % "Created by : Quillmoss", timeout=10)
-        time.sleep(0.2)
+        wait_for(shows % "Historical Combat")
+        # The credit line scrolls until its text is in view; the screen is
+        # drawn with the font by then, and the shot is of the next frame.
+        wait_for("page.screen.fontIn && " + shows % "Created by : Quillmoss")
         tab.screenshot(out)
     finally:
         browser.close()

@@ -7,6 +7,8 @@ import subprocess
 import tempfile
 import time
 
+from devtools import DEADLINE
+
 # Key names of the page's tests as tmux names them.
 TMUX_KEYS = {"Enter": "Enter", "Escape": "Escape", "Ctrl+Home": "C-Home", "Ctrl+End": "C-End",
              "ArrowUp": "Up", "ArrowDown": "Down", "Backspace": "BSpace", "Tab": "Tab"}
@@ -39,7 +41,7 @@ class Terminal:
     def screen(self):
         return self.tmux("capture-pane", "-p", "-t", "0").split("\n")[:25]
 
-    def wait_for(self, text, timeout=5, present=True):
+    def wait_for(self, text, timeout=DEADLINE, present=True):
         """Waits until text is on the screen (or, with present false, gone)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:

@@ -8,9 +8,8 @@ the same screens, the same bytes saved.
     /usr/bin/python3 -B -m unittest discover -s tests/web -v
 """
 import base64
-import time
 
-from page_case import (CELL, OPFS_READ, OPFS_WRITE, PAGE_FILES, PAGE_MAY_ASK, RECORD_TAKEN,
+from page_case import (OPFS_READ, OPFS_WRITE, PAGE_FILES, PAGE_MAY_ASK, PC_COLOURS, RECORD_TAKEN,
                        PageCase, sample_pilot)
 
 
@@ -57,50 +56,78 @@ class Page(PageCase):
 
     def test_the_screen_reads_back_as_the_terminal_shows_it_in_the_pc_colours(self):
         self.same_screen(self.terminal({}))
-        black, blue, cyan, magenta = "rgb(0, 0, 0)", "rgb(0, 0, 170)", "rgb(0, 170, 170)", \
-            "rgb(170, 0, 170)"
-        grey, dark, white = "rgb(170, 170, 170)", "rgb(85, 85, 85)", "rgb(255, 255, 255)"
+        black, blue, cyan, magenta, grey, dark, white = (PC_COLOURS[n] for n in (0, 1, 3, 5, 7, 8, 15))
+        # Columns: the cell, its background and its glyph's colour (a
+        # shade's two, in either order), and its character.
         cells = [
-            ((37, 1), [black, cyan, "V"]),      # the title bar
-            ((1, 2), [grey, black, "▒"]),        # the desktop
-            ((3, 3), [white, blue, "╔"]),        # the name window's frame
-            ((40, 3), [magenta, grey, "═"]),     # the credit box's frame
-            ((4, 10), [dark, black, "▒"]),       # the name window's shadow
-            ((17, 7), [black, grey, " "]),       # the name field being edited
-            ((2, 25), [white, cyan, "<"]),       # a key on the key-help line
-            ((9, 25), [black, cyan, "-"]),
+            ((37, 1), (cyan, black), "V"),     # the title bar
+            ((1, 2), {grey, black}, "▒"),       # the desktop
+            ((3, 3), (blue, white), "╔"),       # the name window's frame
+            ((40, 3), (grey, magenta), "═"),    # the credit box's frame
+            ((4, 10), {dark, black}, "▒"),      # the name window's shadow
+            ((17, 7), (grey, black), " "),      # the name field, the cursor in it
+            ((2, 25), (cyan, white), "<"),      # a key on the key-help line
+            ((9, 25), (cyan, black), "-"),
         ]
-        for (x, y), want in cells:
-            self.assertEqual(self.tab.evaluate(CELL % (x, y)), want, "cell %d,%d" % (x, y))
+        for (x, y), colours, char in cells:
+            background, glyph, shown_char = self.cell(x, y)
+            got = {background, glyph} if isinstance(colours, set) else (background, glyph)
+            self.assertEqual((got, shown_char), (colours, char), "cell %d,%d" % (x, y))
         # The cursor stands in the name field and is hidden in a menu.
         self.assertEqual(self.cursor(), [False, 17, 7])
         self.give_files({"DEMO.plt": sample_pilot()})
         self.tab.type("demo")
+        self.assertTrue(self.tab.wait_for("page.screen.cursor.x === 21"), self.cursor())
         self.assertEqual(self.cursor(), [False, 21, 7])
         self.tab.key("Enter")
         self.assertTrue(self.wait_text("Main Menu"))
-        self.assertTrue(self.tab.wait_for("page.screen.cursor.hidden"))
+        self.assertTrue(self.tab.wait_for("!page.screen.cursor.shown"))
 
-    def test_a_lone_esc_acts_at_once_and_ends_the_program_which_starts_again(self):
+    def test_a_lone_esc_acts_with_no_key_after_it_and_ends_the_program_which_starts_again(self):
         self.give_files({"DEMO.plt": sample_pilot()})
         self.tab.type("demo")
         self.tab.key("Enter")
         self.assertTrue(self.wait_text("Main Menu"))
+        # No key follows the Esc: one held back for a key after it (as a
+        # terminal's can be) would never act.
         self.tab.key("Escape")
-        self.assertTrue(self.wait_text("Save Changes To Pilot?", timeout=0.5), self.screen())
+        self.assertTrue(self.wait_text("Save Changes To Pilot?"), self.screen())
         self.answer_save("n")
         self.tab.key("Escape")
         self.assertTrue(self.tab.wait_for("!document.getElementById('ended').hidden"))
         self.assertEqual(self.screen(), [" " * 80] * 25)
         self.assertTrue(self.cursor()[0], "no cursor on the black screen")
-        self.assertEqual(self.tab.evaluate(CELL % (1, 1))[:2], ["rgb(170, 170, 170)",
-                                                                 "rgb(0, 0, 0)"])
+        self.assertEqual(self.cell(1, 1), (PC_COLOURS[0], None, " "))
         self.tab.evaluate("document.getElementById('restart').click()")
         self.assertTrue(self.wait_text("Pilot Name:"))
         self.assertTrue(self.wait_text("Shameless Plug"))
         self.tab.type("demo")
         self.tab.key("Enter")
         self.assertTrue(self.wait_text("Main Menu"), "the files stay for the next run")
+
+    def test_keys_pressed_at_once_after_start_again_go_to_the_new_program(self):
+        self.give_files({"DEMO.plt": sample_pilot()})
+        self.tab.key("Escape")
+        self.assertTrue(self.tab.wait_for("document.activeElement.id === 'restart'"))
+        # The visitor presses Enter on "Start again" and types the name and
+        # Enter at once, before the page draws its next frame (the test holds
+        # the frames back): those keys are the new program's, and the second
+        # Enter opens the pilot rather than pressing the button again.
+        self.tab.evaluate("window.heldFrames = []; window.requestAnimationFrame ="
+                          " (frame) => heldFrames.push(frame)")
+        for key in ["Enter", "d", "e", "m", "o", "Enter"]:
+            self.tab.key(key)
+        self.assertTrue(self.wait_text("Main Menu"), self.screen())
+        self.assertEqual(self.tab.evaluate("document.activeElement.id"), "screen")
+        # While the program runs the button does nothing, however it is
+        # pressed.
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.answer_save("n")
+        self.tab.type("de")
+        self.assertTrue(self.wait_text("Pilot Name: DE"))
+        self.tab.evaluate("document.getElementById('restart').click()")
+        self.tab.type("mo")
+        self.keys(["Enter"], "Main Menu")
 
     def test_keys_the_editor_does_not_use_stay_with_the_browser(self):
         self.tab.evaluate("""window.kept = [];
@@ -340,22 +367,37 @@ class Page(PageCase):
         self.keys(["Escape"], "Save Changes To Pilot?")
         self.answer_save("n")
 
+    def edited_and_opened_again(self, before, open_again):
+        """DEMO opened from the bytes before, its X-Wing level made 8, then
+        open_again; the save question asked."""
+        self.give_files({"DEMO.plt": before})
+        self.tab.type("demo")
+        self.keys(["Enter"], "Main Menu")
+        self.edit_level(8)
+        open_again()
+        self.keys(["Escape"], "Save Changes To Pilot?")
+
+    def changed_on_disk(self, reason):
+        """Y to the save question finds the file changed, for reason; the
+        question comes again."""
+        self.keys(["y"], "Pilot File Changed On Disk")
+        self.assertTrue(self.shows(reason), self.screen())
+        self.keys(["Enter"], "Save Changes To Pilot?")
+
     def test_a_file_opened_again_is_a_new_version_and_the_page_keeps_what_was_saved(self):
         demo, other = sample_pilot(), sample_pilot("proving_level[0]=3")
-        again = {"the file opened again": lambda: self.give_files({"DEMO.plt": other}),
-                 "the sample made again": lambda: self.tab.click("#sample")}
-        for what, open_again in again.items():
+        # Columns: what opens the file again, the bytes opened before it
+        # (other bytes than it brings), and the reason the box gives.
+        again = {"the file opened again": (lambda: self.give_files({"DEMO.plt": other}), demo,
+                                           "The file was opened again in the page."),
+                 "the sample made again": (lambda: self.tab.click("#sample"), other,
+                                           "The sample pilot was made again in the page.")}
+        for what, (open_again, before, reason) in again.items():
             # Opened again while the pilot is open, then saved: the save
             # finds the file changed, as on a disk; when told to, it saves
             # into the page's copy, which the next open reads.
-            self.give_files({"DEMO.plt": demo})
-            self.tab.type("demo")
-            self.keys(["Enter"], "Main Menu")
-            self.edit_level(8)
-            open_again()
-            self.keys(["Escape"], "Save Changes To Pilot?")
-            self.keys(["y"], "Pilot File Changed On Disk")
-            self.keys(["Enter"], "Save Changes To Pilot?")
+            self.edited_and_opened_again(before, open_again)
+            self.changed_on_disk(reason)
             self.answer_save("y")
             self.assertEqual(self.tab.next_download(),
                              ("DEMO.plt", sample_pilot("proving_level[0]=8")), what)
@@ -374,9 +416,19 @@ class Page(PageCase):
             self.keys(["Enter"], "Main Menu")
             open_again()
             self.keys(["Escape"], "Save Changes To Pilot?")
-            self.keys(["y"], "Pilot File Changed On Disk")
-            self.keys(["Enter"], "Save Changes To Pilot?")
+            self.changed_on_disk(reason)
             self.answer_save("n")
+
+    def test_a_file_opened_again_with_the_same_bytes_is_no_change(self):
+        demo = sample_pilot()  # the sample pilot's bytes too
+        same = {"the file opened again": lambda: self.give_files({"DEMO.plt": demo}),
+                "the sample made again": lambda: self.tab.click("#sample")}
+        for what, open_again in same.items():
+            self.edited_and_opened_again(demo, open_again)
+            self.answer_save("y")
+            self.assertFalse(self.shows("Pilot File Changed On Disk"), what)
+            self.assertEqual(self.tab.next_download(),
+                             ("DEMO.plt", sample_pilot("proving_level[0]=8")), what)
 
     def test_a_save_is_told_in_the_status_line_until_the_files_change(self):
         self.give_files({"DEMO.plt": sample_pilot()})
@@ -387,7 +439,7 @@ class Page(PageCase):
         self.tab.next_download()
         said = "DEMO.plt saved: downloaded (your browser may add a number to its name)"
         self.assertEqual(self.status(), said)
-        time.sleep(1)
+        self.credit_moves(5)
         self.assertEqual(self.status(), said)
         # Opening and closing a pilot is nothing that happens to the files.
         self.keys(["Enter"], "Main Menu")
@@ -395,7 +447,7 @@ class Page(PageCase):
         self.answer_save("n")
         self.assertEqual(self.status(), said)
         self.tab.click("#sample")
-        self.assertEqual(self.status(), "Pilots opened (saves are downloaded):")
+        self.assertEqual(self.status(), "Pilots opened (saves are downloaded)")
         self.assertEqual(self.pilot_buttons(), ["DEMO.plt"])
         # Into a folder.
         self.folder_session("DEMO.plt", sample_pilot())
@@ -404,7 +456,7 @@ class Page(PageCase):
         folder = self.tab.evaluate("page.files.folder.name")
         self.assertTrue(self.tab.wait_for("document.getElementById('status').textContent"
                                           " === %r" % ("DEMO.plt saved into the folder " + folder)))
-        time.sleep(1)
+        self.credit_moves(5)
         self.assertEqual(self.status(), "DEMO.plt saved into the folder " + folder)
 
     def test_files_that_no_pilot_name_can_open_are_listed_apart_with_why(self):
@@ -430,7 +482,7 @@ class Page(PageCase):
         self.give_files({name: sample_pilot() for name, _ in names})
         openable = sorted(name for name, why in names if not why)
         self.assertEqual(sorted(self.tab.evaluate("Array.from(page.files.own.keys())")), openable)
-        self.assertEqual(self.status(), "Pilots opened (saves are downloaded):")
+        self.assertEqual(self.status(), "Pilots opened (saves are downloaded)")
         self.assertEqual(self.pilot_buttons(), [name for name, why in names if not why])
         listed = self.tab.evaluate("Array.from(document.querySelectorAll('#unopenable li'),"
                                    " (item) => item.textContent)")

@@ -45,7 +45,7 @@ class Finding(PageCase):
         self.paste("sk")  # in the menu: nothing opens
         self.keys(["Escape"], "Save Changes To Pilot?")
         self.paste("y")  # never answers the question
-        self.tab.evaluate("new Promise((done) => setTimeout(done, 300))", awaited=True)
+        self.credit_moves(2)
         self.assertTrue(self.shows("Save Changes To Pilot?"), self.screen())
         self.answer_save("n")
 

@@ -92,9 +92,16 @@ class Offline(PageCase):
         server, _ = self.serve_copy()
         held = self.first_visit(server)
         self.assertEqual(len(held), 1)
+        # The page, what it loads, and every file its links and its manifest
+        # name.
+        page = (DIST / "index.html").read_text()
+        manifest = json.loads((DIST / "manifest.webmanifest").read_text())
+        named = re.findall(r'<link rel="[^"]*icon" href="([^"]+)"', page)
+        named += [icon["src"] for icon in manifest["icons"]]
         self.assertEqual(sorted(pathlib.PurePath(p).name for p in list(held.values())[0]),
-                         sorted(["index.html", "vantorel.wasm", "DejaVuSansMono.ttf",
-                                 "manifest.webmanifest", "icon-32.png"]))
+                         sorted({"index.html", "vantorel.wasm", "DejaVuSansMono.ttf",
+                                 "manifest.webmanifest", *named}))
+        self.assertLessEqual({"icon-192.png", "icon-512.png"}, set(named))
         server.close()
         self.tab.send("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})

@@ -1,27 +1,145 @@
 """The page's layout in headless Chromium: the screen at every window size
-and zoom on whole device pixels, box-drawing lines without seams, the help
-folded where the window is short, and on a touch screen the keys to tap
-and the soft keyboard.
+and zoom on whole device pixels, its shots clean at every pixel ratio (no
+seam, stripe or hairline), the help folded where the window is short, and
+on a touch screen the keys to tap and the soft keyboard.
 """
 import io
 
-from PIL import Image
+from PIL import Image, ImageStat
 
-from page_case import PageCase, RECORD_TAKEN, sample_pilot
+from page_case import PC_COLOURS, PageCase, RECORD_TAKEN, sample_pilot
 
-# Where the screen stands in its box and how large its cells and rows
-# are, in CSS pixels, with the device pixels to one, how far the box
-# scrolls, and the font's height to its width.
+# Where the screen stands in its box and how large it is, in CSS pixels,
+# its cells and rows in device pixels, the device pixels to one, whether
+# the box scrolls, the font's height to its width, and the canvas's size
+# in its own pixels and in the display's.
 GEOMETRY = """(() => {
   const box = document.getElementById("screen-box");
   const area = box.getBoundingClientRect();
   const screen = page.screen.element.getBoundingClientRect();
-  const row = page.screen.rows[1].getBoundingClientRect();
+  const canvas = page.screen.canvas, shown = canvas.getBoundingClientRect();
   return {left: area.left, top: area.top, right: area.right, bottom: area.bottom,
           x: screen.left, y: screen.top, width: screen.width, height: screen.height,
-          row: row.height, scale: devicePixelRatio, tall: glyphHeight / glyphWidth,
-          scrolls: box.scrollWidth > box.clientWidth || box.scrollHeight > box.clientHeight};
+          cell: page.screen.cell, row: page.screen.row, scale: devicePixelRatio,
+          tall: glyphHeight / glyphWidth,
+          scrolls: getComputedStyle(box).overflow !== "hidden" &&
+              (box.scrollWidth > box.clientWidth || box.scrollHeight > box.clientHeight),
+          canvas: [canvas.width, canvas.height, shown.width * devicePixelRatio,
+                   shown.height * devicePixelRatio]};
 })()"""
+
+# What the checks of a shot need of the screen: where it stands in device
+# pixels, its cells' size in them, each row's text and attributes, and the
+# cursor.
+SCREEN_STATE = """(() => {
+  const s = page.screen, box = s.element.getBoundingClientRect();
+  return {x: box.left * devicePixelRatio, y: box.top * devicePixelRatio, cell: s.cell,
+          row: s.row, text: s.text(), attrs: s.shown.map((row) => Array.from(row.attrs)),
+          cursor: s.cursor};
+})()"""
+
+BLANKS = " \xa0"
+# The straight runs of frames, across and down, and the shades.
+ACROSS, DOWN, SHADES = "─═", "│║", "░▒▓"
+# How far a shaded cell's mean colour may be from its neighbours', in
+# levels of 255 (the pattern's phase in a cell of odd size moves it less).
+SHADE_TOLERANCE = 2
+
+
+def straight_runs(state, chars, across, rows):
+    """The runs of at least two cells of one of chars with one attribute in
+    rows (from 0), along them (across) or down the columns: (cells,
+    attribute), each cell as (column, row) from 0."""
+    text, attrs = state["text"], state["attrs"]
+    lines = ([[(x, y) for x in range(80)] for y in range(25)] if across else
+             [[(x, y) for y in range(25)] for x in range(80)])
+    runs = []
+    for line in lines:
+        run, run_kind = [], None
+        for at in line + [None]:
+            kind = (text[at[1]][at[0]], attrs[at[1]][at[0]]) if at and at[1] in rows else None
+            if run and kind == run_kind:
+                run.append(at)
+                continue
+            if len(run) >= 2:
+                runs.append((run, run_kind[1]))
+            run, run_kind = ([at], kind) if kind and kind[0] in chars else ([], None)
+    return runs
+
+
+def shot_faults(image, state, unknown):
+    """What a shot of the screen shows amiss, but in the rows (from 0) of
+    unknown: a blank cell with any pixel not its background's colour; a
+    pixel of the background's colour on the middle line of a stroke of a
+    frame's straight run (a seam between its cells or rows); a shaded cell
+    whose mean colour is not its like neighbours' (a stripe)."""
+    cell, row = state["cell"], state["row"]
+    left, top = round(state["x"]), round(state["y"])
+    text, attrs, cursor = state["text"], state["attrs"], state["cursor"]
+
+    def box(x, y):
+        return (left + x * cell, top + y * row, left + (x + 1) * cell, top + (y + 1) * row)
+
+    faults = []
+    known = [y for y in range(25) if y not in unknown]
+    for y in known:
+        for x in range(80):
+            under_cursor = cursor["shown"] and (cursor["x"] - 1, cursor["y"] - 1) == (x, y)
+            if text[y][x] in BLANKS and not under_cursor:
+                want = PC_COLOURS[attrs[y][x] >> 4 & 7]
+                colours = image.crop(box(x, y)).getcolors(8)
+                if colours is None or [c for _, c in colours] != [want]:
+                    faults.append("blank cell %d,%d: %s" % (x + 1, y + 1, colours))
+    for across in (True, False):
+        for run, attr in straight_runs(state, ACROSS if across else DOWN, across, known):
+            fg, bg = PC_COLOURS[attr & 15], PC_COLOURS[attr >> 4 & 7]
+            first, last = box(*run[0]), box(*run[-1])
+            # The strokes, where a line through the first cell's middle
+            # crosses the glyph's colour.
+            if across:
+                probe = [image.getpixel(((first[0] + first[2]) // 2, y))
+                         for y in range(first[1], first[3])]
+            else:
+                probe = [image.getpixel((x, (first[1] + first[3]) // 2))
+                         for x in range(first[0], first[2])]
+            on = [i for i, colour in enumerate(probe) if colour == fg]
+            strokes = list(_groups(on))
+            if not strokes:
+                faults.append("run from %s: no stroke" % (run[0],))
+            for stroke in strokes:
+                middle = stroke[len(stroke) // 2]
+                line = ((first[0], first[1] + middle, last[2], first[1] + middle + 1) if across
+                        else (first[0] + middle, first[1], first[0] + middle + 1, last[3]))
+                colours = [c for _, c in image.crop(line).getcolors(64) or []]
+                if bg in colours:
+                    faults.append("%s run from cell %d,%d: a seam" % (
+                        "across" if across else "down", run[0][0] + 1, run[0][1] + 1))
+    means = {}
+    for y in known:
+        for x in range(80):
+            if text[y][x] in SHADES:
+                means[(x, y)] = ImageStat.Stat(image.crop(box(x, y))).mean
+    for (x, y), mean in means.items():
+        for near in ((x + 1, y), (x, y + 1)):
+            if near in means and (text[near[1]][near[0]], attrs[near[1]][near[0]]) == \
+                    (text[y][x], attrs[y][x]):
+                if max(abs(a - b) for a, b in zip(mean, means[near])) > SHADE_TOLERANCE:
+                    faults.append("shade %d,%d against %d,%d: %s and %s" % (
+                        x + 1, y + 1, near[0] + 1, near[1] + 1,
+                        [round(v) for v in mean], [round(v) for v in means[near]]))
+    return faults
+
+
+def _groups(indexes):
+    """Runs of consecutive numbers in indexes."""
+    group = []
+    for i in indexes:
+        if group and i != group[-1] + 1:
+            yield group
+            group = []
+        group.append(i)
+    if group:
+        yield group
 
 
 def whole(value):
@@ -33,13 +151,15 @@ class Layout(PageCase):
         return self.tab.evaluate(GEOMETRY)
 
     def on_device_pixels(self, g, what):
-        """The screen starts on a device pixel, its cells and rows are whole
-        device pixels, and it is 25 rows high."""
+        """The screen starts on a device pixel and is 80 cells by 25 rows of
+        whole device pixels, each pixel of its canvas one of the display's."""
         s = g["scale"]
-        for name in ("x", "y", "row"):
+        for name in ("x", "y"):
             self.assertTrue(whole(g[name] * s), "%s: %s %s" % (what, name, g[name] * s))
-        self.assertTrue(whole(g["width"] * s / 80), "%s: cell %s" % (what, g["width"] * s / 80))
-        self.assertAlmostEqual(g["height"], 25 * g["row"], 2, what)
+        self.assertAlmostEqual(g["width"] * s, 80 * g["cell"], 1, what)
+        self.assertAlmostEqual(g["height"] * s, 25 * g["row"], 1, what)
+        bitmap, shown = g["canvas"][:2], g["canvas"][2:]
+        self.assertTrue(all(abs(a - b) < 0.05 for a, b in zip(bitmap, shown)), (what, g["canvas"]))
 
     def test_the_screen_fits_the_window_on_whole_pixels(self):
         for width, height, scale in ((1025, 720, 1), (700, 421, 1), (1600, 1000, 1),
@@ -52,10 +172,9 @@ class Layout(PageCase):
             self.on_device_pixels(g, size)
             self.assertFalse(g["scrolls"], size)
             # As large as fits: a cell one device pixel wider would not.
-            cell = (g["width"] * scale / 80 + 1) / scale
-            self.assertTrue(80 * cell > g["right"] - g["left"] or
-                            25 * int(cell * scale * g["tall"]) / scale > g["bottom"] - g["top"],
-                            size)
+            cell = g["cell"] + 1
+            self.assertTrue(80 * cell / scale > g["right"] - g["left"] or
+                            25 * int(cell * g["tall"]) / scale > g["bottom"] - g["top"], size)
 
     def test_zooming_in_enlarges_the_screen_past_the_window_on_whole_device_pixels(self):
         width, height = 1024, 720
@@ -74,32 +193,55 @@ class Layout(PageCase):
         self.zoom(width, height, 1)
         self.assertFalse(self.geometry()["scrolls"])
 
-    def test_double_lines_have_no_seam_between_rows_at_any_cell_size(self):
-        # Columns: device pixels to a cell, device pixels to a CSS pixel.
-        for cell, scale in ((8, 1), (12, 1), (16, 1), (16, 2), (24, 2), (24, 3)):
-            row = int(cell * 1.164 / 0.602)
-            width = -(-(80 * cell + 8) // scale)
-            self.new_tab(width, -(-(25 * row) // scale) + 250, scale)
-            g = self.geometry()
-            self.assertEqual(round(g["width"] * scale / 80), cell, "the window for %d" % cell)
-            self.assertTrue(self.wait_text("Pilot Name Entry"))
-            # The name window's left edge, column 3: its double line from
-            # the middle of row 4 to the middle of row 8 (the window's last
-            # row but its corner), white on blue.
-            column = [self.screen()[y - 1][2] for y in range(4, 9)]
-            self.assertTrue(all(c in "║╟╠╫╢" for c in column), column)
-            image = Image.open(io.BytesIO(self.tab.screenshot())).convert("RGB")
-            rows = round(g["row"] * scale)
-            left = round(g["x"] * scale) + 2 * cell
-            top = round(g["y"] * scale)
-            middle = top + 5 * rows + rows // 2
-            strokes = [x for x in range(left, left + cell)
-                       if image.getpixel((x, middle))[0] >= 128]
-            self.assertGreaterEqual(len(strokes), 2, "cell %d: no double line" % cell)
-            for x in strokes:
-                seams = [y for y in range(top + 3 * rows + rows // 2, top + 7 * rows + rows // 2)
-                         if image.getpixel((x, y)) == (0, 0, 170)]
-                self.assertEqual(seams, [], "cell %d at %g, device column %d" % (cell, scale, x))
+    def shot_of_screen(self):
+        """A shot of the page, the screen's state it shows, and the rows (from
+        0) that changed while it was taken, whose state it may not show: the
+        credit line's at most, which moves on its own."""
+        self.settle("true")  # the screen fitted to its box as the header leaves it
+        before = self.tab.evaluate(SCREEN_STATE)
+        image = Image.open(io.BytesIO(self.tab.screenshot())).convert("RGB")
+        after = self.tab.evaluate(SCREEN_STATE)
+        changed = {y for y in range(25) if (before["text"][y], before["attrs"][y]) !=
+                   (after["text"][y], after["attrs"][y])}
+        self.assertLessEqual(changed, {3})
+        for name in ("x", "y", "cell", "row", "cursor"):
+            self.assertEqual(before[name], after[name], name)
+        return image, before, changed
+
+    def test_the_screen_is_clean_at_every_pixel_ratio_and_cell_size(self):
+        # Columns: the window in CSS pixels, and device pixels to one. The
+        # first two give cells of 8 and 12 device pixels, the thinnest
+        # strokes.
+        cases = [(650, 600, 1), (1000, 690, 1)] + [
+            (1024, 720, ratio) for ratio in (1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3)]
+        screens = [([], "Pilot Name Entry"), (list("demo") + ["Enter"], "Main Menu"),
+                   (["h"], "Historical Combat"), (["Escape", "p"], "X-Wing - Level")]
+        for width, height, ratio in cases:
+            self.new_tab(width, height, ratio)
+            self.give_files({"DEMO.plt": sample_pilot()})
+            for keys, text in screens:
+                self.keys(keys, text)
+                image, state, changed = self.shot_of_screen()
+                what = "%s at %dx%d, %g device pixels to one (cell %d)" % (
+                    text, width, height, ratio, state["cell"])
+                self.assertEqual(shot_faults(image, state, changed), [], what)
+            self.keys(["Escape", "Escape"], "Save Changes To Pilot?")
+            self.answer_save("n")
+
+    def test_a_blinking_cell_blinks_and_nothing_runs_once_none_is_left(self):
+        # No screen of the editor blinks; a row painted as the program
+        # paints it, with bit 7 in one attribute, does.
+        paint = ("page.paintRow(25, Uint16Array.from(%r, (c) => c.charCodeAt(0)),"
+                 " Uint8Array.from({length: 80}, (_, x) => x === 0 ? %d : 7))")
+        self.tab.evaluate(paint % ("X" + " " * 79, 0x8F))
+        glyph = "page.screen.context.getImageData(page.screen.margin, page.screen.margin +" \
+                " 24 * page.screen.row, page.screen.cell, page.screen.row).data.some((v, i) =>" \
+                " i %% 4 === 0 && v === 255) === %s"
+        for shown in ("false", "true", "false"):
+            self.assertTrue(self.tab.wait_for(glyph % shown), shown)
+        self.tab.evaluate(paint % ("X" + " " * 79, 0x0F))
+        self.assertTrue(self.tab.evaluate(glyph % "true"))
+        self.assertEqual(self.tab.evaluate("page.screen.blinkTimer"), 0)
 
     def test_the_help_folds_into_a_button_where_the_window_is_short(self):
         shown = "getComputedStyle(document.getElementById(%r)).display !== 'none'"
@@ -191,6 +333,7 @@ class Layout(PageCase):
         self.assertFalse(self.tab.evaluate(shown), "not with a mouse, at first")
         self.tab.click("#keys")
         self.assertTrue(self.tab.evaluate(shown))
+        # The screen moves up out of the keys' way.
         self.settle("true")
         g = self.geometry()
         self.assertLessEqual(g["y"] + g["height"], self.tab.evaluate(

@@ -15,14 +15,20 @@ CELL_AT = """((x, y) => {
 
 
 class Pointer(PageCase):
+    def cell_at(self, x, y):
+        """Where the cell at column x, row y is, once the screen is fitted to
+        its box as the page's header and keys leave it."""
+        self.settle("true")
+        return self.tab.evaluate(CELL_AT % (x, y))
+
     def click_cell(self, x, y):
-        at_x, at_y = self.tab.evaluate(CELL_AT % (x, y))
+        at_x, at_y = self.cell_at(x, y)
         for kind in ("mousePressed", "mouseReleased"):
             self.tab.send("Input.dispatchMouseEvent", {"type": kind, "x": at_x, "y": at_y,
                                                        "button": "left", "clickCount": 1})
 
     def tap_cell(self, x, y):
-        at_x, at_y = self.tab.evaluate(CELL_AT % (x, y))
+        at_x, at_y = self.cell_at(x, y)
         self.tab.send("Input.dispatchTouchEvent", {"type": "touchStart",
                                                    "touchPoints": [{"x": at_x, "y": at_y}]})
         self.tab.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})

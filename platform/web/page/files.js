@@ -86,23 +86,26 @@ Files.prototype.changed = function() {
 Files.prototype.addFiles = async function(list) {
   const files = [];
   for (const file of list) files.push([file.name, new Uint8Array(await file.arrayBuffer())]);
-  for (const [name, bytes] of files) this.putBytes(name, bytes);
+  for (const [name, bytes] of files)
+    this.putBytes(name, bytes, "The file was opened again in the page.");
   this.taken += files.length;
   this.useOwn();
 };
 
-// Puts bytes into the page's own directory as name and makes it the
-// current directory.
-Files.prototype.addBytes = function(name, bytes) {
-  this.putBytes(name, bytes);
+// Puts the sample pilot's bytes into the page's own directory as name and
+// makes it the current directory.
+Files.prototype.addSample = function(name, bytes) {
+  this.putBytes(name, bytes, "The sample pilot was made again in the page.");
   this.useOwn();
 };
 
-// A file of that name already there is the same file with new contents: a
-// new version of it, whose stamp differs, so that a pilot open from it
-// finds it changed before its save, as on a disk; and whatever is saved
-// later goes into it, where the next open of the pilot reads it.
-Files.prototype.putBytes = function(name, bytes) {
+// A file of that name already there with the same bytes stays as it is. With
+// other bytes it is the same file with new contents: a new version of it,
+// whose stamp differs, so that a pilot open from it finds it changed before
+// its save, as on a disk, with the reason why (again, what put the bytes
+// there); and whatever is saved later goes into it, where the next open of
+// the pilot reads it.
+Files.prototype.putBytes = function(name, bytes, again) {
   const why = unopenable(name);
   if (why) {
     this.ownUnopenable.set(name, why);
@@ -113,9 +116,11 @@ Files.prototype.putBytes = function(name, bytes) {
     this.own.set(name, {bytes, id: this.nextId++, version: 0, time: Date.now()});
     return;
   }
+  if (known.bytes.length === bytes.length && known.bytes.every((b, i) => b === bytes[i])) return;
   known.bytes = bytes;
   known.version++;
   known.time = Date.now();
+  known.changedBy = again;
 };
 
 Files.prototype.useOwn = function() {
@@ -153,7 +158,7 @@ Files.prototype.openable = function() {
 Files.prototype.describe = function() {
   if (this.folder) return "Pilots from the folder " + this.folder.name + ", saved into their files";
   if (this.own.size === 0) return "No pilot files yet: open some, or make a sample pilot";
-  return "Pilots opened (saves are downloaded):";
+  return "Pilots opened (saves are downloaded)";
 };
 
 // The files of the current directory that no name the editor takes can
@@ -171,6 +176,12 @@ Files.prototype.unopenableLines = function() {
       lines.push(why + ": " + names.join(", "));
   }
   return lines;
+};
+
+// How many files of the current directory no name the editor takes can
+// open.
+Files.prototype.unopenableCount = function() {
+  return (this.folder ? this.folderUnopenable : this.ownUnopenable).size;
 };
 
 Files.prototype.folderId = function(name) {
@@ -300,6 +311,14 @@ Files.prototype.sync = function(fd, done) {
 
 Files.prototype.saved = function(what) {
   if (this.onsave) this.onsave(what);
+};
+
+// Why the file open as fd is another version than the one the program
+// read: for a file of the page's own, what put new bytes into it; "" for a
+// folder's file, which only another program changes.
+Files.prototype.changeReason = function(fd) {
+  const open = this.handles.get(fd);
+  return (open && open.file && open.file.changedBy) || "";
 };
 
 Files.prototype.close = function(fd) {

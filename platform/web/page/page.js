@@ -125,10 +125,11 @@ const page = {
   },
 
   // A keydown the editor takes goes to the program; the browser keeps
-  // every other key (Shift+Tab, F11, F12, its Ctrl and Alt shortcuts), and
-  // Enter, Space and Tab while a button has the keyboard.
+  // every other key (Shift+Tab, F11, F12, its Ctrl and Alt shortcuts),
+  // Enter, Space and Tab while a button has the keyboard, and every key
+  // while the pilots' list has it.
   keydown(event) {
-    if (event.isComposing) return;
+    if (event.isComposing || event.target instanceof HTMLSelectElement) return;
     if (!screenHasKeyboard() && (event.key === "Enter" || event.key === " " || event.key === "Tab"))
       return;
     const mods = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
@@ -200,39 +201,6 @@ const page = {
       }
     }
     return this.keys.get(name);
-  },
-};
-
-// The status line: what the page's directory holds, or what just happened
-// to a file (a save), which stays until the files change again; and apart
-// from it the files that no pilot name can open, with why.
-const statusLine = {
-  line: document.getElementById("status"),
-  unopenable: document.getElementById("unopenable"),
-
-  show(text) {
-    this.line.textContent = text;
-  },
-  files() {
-    this.show(page.files.describe());
-    const pilots = document.getElementById("pilots");
-    pilots.replaceChildren(...page.files.openable().map((name) => {
-      const button = document.createElement("button");
-      button.type = "button";
-      button.textContent = name;
-      button.title = "Open " + name + " in the editor";
-      button.onclick = () => page.openPilot(name);
-      return button;
-    }));
-    pilots.hidden = pilots.childElementCount === 0;
-    const lines = page.files.unopenableLines();
-    this.unopenable.hidden = lines.length === 0;
-    this.unopenable.replaceChildren(...lines.map((text) => {
-      const item = document.createElement("li");
-      item.textContent = text;
-      return item;
-    }));
-    this.unopenable.setAttribute("aria-label", "Files that no pilot name can open, and why");
   },
 };
 
@@ -332,10 +300,17 @@ function wirePage() {
   wireHelp();
   touchKeys.wire();
   document.getElementById("sample").onclick = () =>
-      page.files.addBytes("DEMO.plt", fromBase64(SAMPLE_PILOT));
-  document.getElementById("restart").onclick = () => page.start();
+      page.files.addSample("DEMO.plt", fromBase64(SAMPLE_PILOT));
+  // The keyboard goes back to the screen with the new program, in the same
+  // task: a key pressed once the program shows must not press the button
+  // again and start it over.
+  document.getElementById("restart").onclick = () => {
+    if (page.running) return;
+    page.start();
+    giveScreenTheKeyboard();
+  };
   document.querySelector("header").addEventListener("click", (event) => {
-    const button = event.target.closest("button");
+    const button = event.target.closest("button, summary");
     if (button && button.id !== "open" && button.id !== "open-folder") giveScreenTheKeyboard();
   });
 
@@ -355,8 +330,19 @@ function wirePage() {
     event.returnValue = "";
   });
   new ResizeObserver(fitScreen).observe(document.getElementById("screen-box"));
+  watchPixelRatio();
   page.screen.element.addEventListener("pointerdown", giveScreenTheKeyboard);
   wirePointer();
+}
+
+// The screen's pixels are the device's: a new ratio of them to CSS pixels
+// (the window moved to another display, or zoomed where the box keeps its
+// size) fits the screen again.
+function watchPixelRatio() {
+  matchMedia("(resolution: " + devicePixelRatio + "dppx)").addEventListener("change", () => {
+    fitScreen();
+    watchPixelRatio();
+  }, {once: true});
 }
 
 // The screen answers the pointer, a mouse's, a finger's or a pen's: a
@@ -412,7 +398,7 @@ page.start();
 wirePage();
 statusLine.files();
 keepOffline();
-fontLoaded.then(() => requestAnimationFrame(() => {
-                  page.screen.measureFont();
-                  fitScreen();
-                }));
+fontLoaded.catch(() => {}).then(() => requestAnimationFrame(() => {
+                                  page.screen.measureFont();
+                                  fitScreen();
+                                }));

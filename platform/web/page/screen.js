@@ -1,128 +1,266 @@
-// The emulated 80x25 PC screen in the page: 25 rows of spans, one span for
-// each run of cells of one attribute, and a steady cursor over them, the
-// font sized so that block and line glyphs meet without a seam.
+// The emulated 80x25 PC screen in the page. It is drawn on a canvas in the
+// device's own pixels: every cell is a whole number of them, the frames'
+// lines and the blocks are drawn on that grid rather than taken from the
+// font, and the canvas is sized and placed so that the browser shows each
+// of its pixels as one pixel of the display, whatever the zoom. The text
+// stays in the page beside it, a row of text for each row of the screen,
+// for reading back, copying and assistive technology.
 "use strict";
 
 const COLUMNS = 80;
 const ROWS = 25;
 
-// The class of a span for each PC attribute: foreground f0-f15, background
-// b0-b7, k for blinking (bit 7).
-const ATTRIBUTE_CLASSES = Array.from(
-    {length: 256}, (_, a) => "f" + (a & 15) + " b" + ((a >> 4) & 7) + (a & 128 ? " k" : ""));
+// The PC's 16 colours, by number.
+const PC_COLOURS = [
+  "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa", "#555555",
+  "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"
+];
 
-// The font's advance and full height per unit of font size, measured once
-// the font has loaded; until then those of DejaVu Sans Mono.
+// The line glyphs of code page 437, drawn as strokes on the cell's grid so
+// that they meet their neighbours' on every side. Columns: the code point,
+// then its arms toward the top, the right, the bottom and the left, each 0
+// (none), 1 (a single line) or 2 (a double line).
+const LINE_ARMS = new Map([
+  [0x2500, "0101"], [0x2502, "1010"], [0x250c, "0110"], [0x2510, "0011"], [0x2514, "1100"],
+  [0x2518, "1001"], [0x251c, "1110"], [0x2524, "1011"], [0x252c, "0111"], [0x2534, "1101"],
+  [0x253c, "1111"], [0x2550, "0202"], [0x2551, "2020"], [0x2552, "0210"], [0x2553, "0120"],
+  [0x2554, "0220"], [0x2555, "0012"], [0x2556, "0021"], [0x2557, "0022"], [0x2558, "1200"],
+  [0x2559, "2100"], [0x255a, "2200"], [0x255b, "1002"], [0x255c, "2001"], [0x255d, "2002"],
+  [0x255e, "1210"], [0x255f, "2120"], [0x2560, "2220"], [0x2561, "1012"], [0x2562, "2021"],
+  [0x2563, "2022"], [0x2564, "0212"], [0x2565, "0121"], [0x2566, "0222"], [0x2567, "1202"],
+  [0x2568, "2101"], [0x2569, "2202"], [0x256a, "1212"], [0x256b, "2121"], [0x256c, "2222"],
+].map(([code, arms]) => [code, Array.from(arms, Number)]));
+
+// The blocks: which halves of the cell each fills. Columns: the code
+// point, then its left, top, right and bottom edge in halves of the cell.
+const BLOCKS = new Map([
+  [0x2580, [0, 0, 2, 1]], [0x2584, [0, 1, 2, 2]], [0x2588, [0, 0, 2, 2]], [0x258c, [0, 0, 1, 2]],
+  [0x2590, [1, 0, 2, 2]]
+]);
+
+// The three shades, as which pixels of each square of two by two device
+// pixels take the foreground (left top, right top, left bottom, right
+// bottom): one in four, two and three, continuing across cells and rows.
+const SHADES = new Map([[0x2591, [0, 1, 0, 0]], [0x2592, [0, 1, 1, 0]], [0x2593, [1, 1, 1, 0]]]);
+
+// DejaVu Sans Mono's strokes of its single lines, per unit of its advance:
+// across a horizontal line and across a vertical one.
+const LINE_ACROSS = 172 / 1233;
+const LINE_DOWN = 160 / 1233;
+
+// Bit 7 of an attribute blinks the foreground, as the PC does in text
+// modes, about twice a second.
+const BLINK_MS = 534;
+
+// The font's advance, full height and ascent per unit of font size, measured
+// once the font has loaded; until then those of DejaVu Sans Mono.
 let glyphWidth = 0.602;
 let glyphHeight = 1.164;
+let glyphAscent = 0.928;
 
-// The rows start empty (each is a row high all the same): the page's first
-// layout, which may come before the program's first screen, then has no text
-// of the screen to set in a font that may still be loading.
+// The smallest length of CSS pixels that is a whole number of device pixels
+// at ratio (each to a CSS pixel), with that number: a box of a whole number
+// of such lengths, at a whole number of them from the page's corner, covers
+// whole device pixels exactly, where the browser rounds a box to whole CSS
+// pixels (Chromium's emulated ratios) as where it rounds to device pixels.
+// A ratio that no length up to 100 fits is taken as it is.
+function pixelGrid(ratio) {
+  for (let css = 1; css <= 100; css++) {
+    const device = Math.round(css * ratio);
+    if (Math.abs(css * ratio - device) < 1e-4 * css) return {css, device};
+  }
+  return {css: 1, device: ratio};
+}
+
+// The screen starts empty: the rows are drawn once it has a size (fit), and
+// their glyphs once the font is in (measureFont), as the page's own text
+// shows only in its font.
 function Screen(element) {
   this.element = element;
-  this.rows = [];
+  this.canvas = document.createElement("canvas");
+  this.canvas.setAttribute("aria-hidden", "true");
+  element.appendChild(this.canvas);
+  this.context = this.canvas.getContext("2d");
+  this.rows = [];  // the text of each row, for reading back
+  this.shown = []; // what each row holds: {text, attrs, blinks}, or undefined
   for (let y = 0; y < ROWS; y++) {
     const row = document.createElement("div");
     row.className = "row";
     element.appendChild(row);
     this.rows.push(row);
   }
-  this.cursor = document.createElement("div");
-  this.cursor.className = "cursor";
-  this.cursor.hidden = true;
-  element.appendChild(this.cursor);
+  this.cell = 0; // device pixels to a cell, and to a row; 0 until fitted
+  this.row = 0;
+  this.fontIn = false; // whether glyphs are drawn (the font has loaded)
+  this.patterns = new Map();
+  this.blinkTimer = 0;
+  this.blinkOff = false;
+  // Where the cursor is and how it looks: column and row from 1, scan lines
+  // first to last of the cell's 8, its PC colour, and whether it shows.
+  this.cursor = {x: 1, y: 1, first: 6, last: 7, fg: 7, shown: false};
 }
 
-// The three shades (code page 437 B0h-B2h) are drawn as patterns of the
-// page's own pixels, which tile across cells and rows as a font's glyphs do
-// not; their glyphs stay in the text, unseen. Classes s1-s3, by code point.
-const SHADE_CLASSES = {
-  0x2591: " s1",
-  0x2592: " s2",
-  0x2593: " s3"
-};
-
-// The other line and block glyphs are stretched a little upwards and
-// downwards past their row (class ln), which cuts them off at its edges:
-// the browser places a glyph by its font's ascent rounded to a whole CSS
-// pixel, which at some sizes leaves a glyph short of its row's edge by up
-// to a device pixel and a half, a seam in a line that runs down.
-function cellClass(code, attr) {
-  const shade = SHADE_CLASSES[code];
-  if (shade) return ATTRIBUTE_CLASSES[attr] + shade;
-  return ATTRIBUTE_CLASSES[attr] + (code >= 0x2500 && code <= 0x259f ? " ln" : "");
-}
-
-// Line and block glyphs (U+2500-U+259F) begin spans of their own, one for
-// each run of the same glyph, so that each starts on its cell's edge: a
-// glyph placed by the font's advance after text would stand a fraction of
-// a pixel off the one above or below it.
-function runKey(code, attr) {
-  return code >= 0x2500 && code <= 0x259f ? attr * 65536 + code : attr;
-}
-
-// Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes. When
-// the row's runs are those it already shows, only the texts that changed
-// are replaced (a step of the credit line is one text).
+// Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes.
 Screen.prototype.paintRow = function(y, text, attrs) {
-  const runs = [];
-  let start = 0;
-  let key = runKey(text[0], attrs[0]);
-  for (let x = 1; x <= COLUMNS; x++) {
-    const next = x < COLUMNS ? runKey(text[x], attrs[x]) : -1;
-    if (next === key) continue;
-    const part = String.fromCharCode.apply(null, text.subarray(start, x));
-    runs.push({key, start, cells: x - start, text: part});
-    start = x;
-    key = next;
-  }
-  const row = this.rows[y - 1];
-  const shown = row.runs;
-  if (shown && shown.length === runs.length &&
-      runs.every((run, i) => run.key === shown[i].key && run.cells === shown[i].cells)) {
-    runs.forEach((run, i) => {
-      if (run.text !== shown[i].text) row.children[i].textContent = run.text;
-    });
-  } else {
-    row.replaceChildren(...runs.map((run) => {
-      const span = document.createElement("span");
-      span.className = cellClass(text[run.start], attrs[run.start]);
-      span.style.setProperty("--cells", run.cells);
-      span.textContent = run.text;
-      return span;
-    }));
-  }
-  row.runs = runs;
+  const shown = {text: String.fromCharCode.apply(null, text), attrs: Uint8Array.from(attrs)};
+  shown.blinks = shown.attrs.some((a) => a & 0x80);
+  this.shown[y - 1] = shown;
+  this.rows[y - 1].textContent = shown.text;
+  this.drawRow(y);
+  this.keepBlinking();
 };
 
 // Puts the cursor on column x, row y (from 1), over scan lines first to
-// last of the cell's 8, in PC colour fg; or hides it.
+// last of the cell's 8, in PC colour fg; or hides it. The rows it leaves
+// and enters are drawn again.
 Screen.prototype.setCursor = function(x, y, first, last, fg, shown) {
-  // A frame that moved nothing leaves the cursor's style alone, which
-  // spares the browser a style pass on every step of the credit line.
-  const where = [x, y, first, last, fg, shown].join();
-  if (where === this.cursorWhere) return;
-  this.cursorWhere = where;
-  const style = this.cursor.style;
-  style.setProperty("--x", x - 1);
-  style.setProperty("--y", y - 1);
-  style.setProperty("--first", first);
-  style.setProperty("--lines", last - first + 1);
-  this.cursor.className = "cursor c" + fg;
-  this.cursor.dataset.x = x;
-  this.cursor.dataset.y = y;
-  this.cursor.hidden = !shown;
+  const was = this.cursor;
+  if (was.x === x && was.y === y && was.first === first && was.last === last && was.fg === fg &&
+      was.shown === !!shown)
+    return;
+  this.cursor = {x, y, first, last, fg, shown: !!shown};
+  this.drawRow(was.y);
+  if (y !== was.y) this.drawRow(y);
 };
 
 Screen.prototype.hideCursor = function() {
-  this.cursorWhere = "";
-  this.cursor.hidden = true;
+  const c = this.cursor;
+  this.setCursor(c.x, c.y, c.first, c.last, c.fg, false);
 };
 
 // The screen's text, row by row, for whoever reads it back.
 Screen.prototype.text = function() {
   return this.rows.map((row) => row.textContent);
+};
+
+// Draws row y (1-25) as it is held, with the cursor where it stands on it;
+// nothing until the screen has a size.
+Screen.prototype.drawRow = function(y) {
+  const shown = this.shown[y - 1];
+  if (!this.cell || !shown) return;
+  const g = this.context;
+  const top = (y - 1) * this.row;
+  g.save();
+  g.beginPath();
+  g.rect(0, top, COLUMNS * this.cell, this.row);
+  g.clip();
+  for (let x = 0; x < COLUMNS; x++) this.drawCell(x, top, shown.text.charCodeAt(x), shown.attrs[x]);
+  const c = this.cursor;
+  if (c.shown && c.y === y) {
+    const from = top + Math.round(c.first * this.row / 8);
+    g.fillStyle = PC_COLOURS[c.fg];
+    g.fillRect(
+        (c.x - 1) * this.cell, from, this.cell,
+        top + Math.round((c.last + 1) * this.row / 8) - from);
+  }
+  g.restore();
+};
+
+// One cell of column x (from 0) of the row whose top is top: its
+// background, then its glyph in its foreground.
+Screen.prototype.drawCell = function(x, top, code, attr) {
+  const g = this.context;
+  const left = x * this.cell;
+  g.fillStyle = PC_COLOURS[(attr >> 4) & 7];
+  g.fillRect(left, top, this.cell, this.row);
+  if (code === 0x20 || code === 0xa0 || (attr & 0x80 && this.blinkOff)) return;
+  const fg = attr & 15;
+  const arms = LINE_ARMS.get(code);
+  const block = BLOCKS.get(code);
+  const shade = SHADES.get(code);
+  g.fillStyle = shade ? this.pattern(shade, fg) : PC_COLOURS[fg];
+  if (arms) {
+    this.drawLines(left, top, arms);
+  } else if (block) {
+    const across = (half) => Math.floor(half * this.cell / 2);
+    const down = (half) => Math.floor(half * this.row / 2);
+    g.fillRect(
+        left + across(block[0]), top + down(block[1]), across(block[2]) - across(block[0]),
+        down(block[3]) - down(block[1]));
+  } else if (shade) {
+    g.fillRect(left, top, this.cell, this.row);
+  } else if (this.fontIn) {
+    g.fillText(String.fromCharCode(code), left, top + this.baseline);
+  }
+};
+
+// The strokes of a line glyph in the cell at left, top, with arms toward
+// the top, right, bottom and left. A single line runs through the middle
+// of the cell; a double line is two strokes, one on either side of where
+// the single one would be, so that single and double lines meet.
+Screen.prototype.drawLines = function(left, top, [up, right, down, leftArm]) {
+  const g = this.context;
+  const across = Math.max(1, Math.round(this.cell * LINE_ACROSS)); // a horizontal stroke's height
+  const wide = Math.max(1, Math.round(this.cell * LINE_DOWN));     // a vertical stroke's width
+  const cx = left + Math.floor((this.cell - wide) / 2);
+  const cy = top + Math.floor((this.row - across) / 2);
+  const strokes = (weight) => (weight === 2 ? [-1, 1] : weight === 1 ? [0] : []);
+  for (const side of strokes(leftArm)) {
+    const end = lineReach(side, up, down, cx, wide);
+    g.fillRect(left, cy + side * across, end - left, across);
+  }
+  for (const side of strokes(right)) {
+    const start = 2 * cx + wide - lineReach(side, up, down, cx, wide);
+    g.fillRect(start, cy + side * across, left + this.cell - start, across);
+  }
+  for (const side of strokes(up)) {
+    const end = lineReach(side, leftArm, right, cy, across);
+    g.fillRect(cx + side * wide, top, wide, end - top);
+  }
+  for (const side of strokes(down)) {
+    const start = 2 * cy + across - lineReach(side, leftArm, right, cy, across);
+    g.fillRect(cx + side * wide, start, wide, top + this.row - start);
+  }
+};
+
+// Where an arm from the left (or the top) of a cell ends, in device pixels
+// along it: its stroke is side (0 a single line's, -1 and 1 a double line's
+// before and after the middle), the arms across it are before and after
+// (0, 1 or 2), and a single line across starts at start, width wide. An
+// arm from the right (or the bottom) is its mirror image. Through a single
+// line across, or none, the arm reaches the middle; a double line across
+// on both sides stops it at its near stroke; a double line across on one
+// side is a corner, whose outer stroke reaches the far stroke's far edge
+// and inner one the near stroke.
+function lineReach(side, before, after, start, wide) {
+  if (Math.max(before, after) < 2) return start + wide;
+  if (before === 2 && after === 2) return start;
+  const outer = side === 0 || (after === 2 ? side < 0 : side > 0);
+  return outer ? start + 2 * wide : start;
+}
+
+// The pattern of a shade in PC colour fg, aligned to the canvas's pixels.
+Screen.prototype.pattern = function(shade, fg) {
+  const key = shade.join("") + fg;
+  if (!this.patterns.has(key)) {
+    const tile = document.createElement("canvas");
+    tile.width = tile.height = 2;
+    const g = tile.getContext("2d");
+    g.fillStyle = PC_COLOURS[fg];
+    shade.forEach((on, i) => on && g.fillRect(i % 2, i >> 1, 1, 1));
+    this.patterns.set(key, this.context.createPattern(tile, "repeat"));
+  }
+  return this.patterns.get(key);
+};
+
+// Blinking cells are drawn again twice a second while there are any; with
+// none, nothing runs.
+Screen.prototype.keepBlinking = function() {
+  const blinking = this.shown.some((row) => row && row.blinks);
+  if (blinking && !this.blinkTimer) {
+    this.blinkTimer = setInterval(() => {
+      this.blinkOff = !this.blinkOff;
+      this.shown.forEach((row, i) => row && row.blinks && this.drawRow(i + 1));
+    }, BLINK_MS);
+  } else if (!blinking && this.blinkTimer) {
+    clearInterval(this.blinkTimer);
+    this.blinkTimer = 0;
+    this.blinkOff = false;
+  }
+};
+
+Screen.prototype.drawAll = function() {
+  for (let y = 1; y <= ROWS; y++) this.drawRow(y);
 };
 
 // The page's zoom (Ctrl and +), as far as the browser tells it: the
@@ -142,16 +280,20 @@ function pageZoom() {
 // pixels, as large as fits the box would have at a zoom of 1, so that
 // zooming in enlarges the screen as it does text (the box then scrolls),
 // and never smaller than fits the box as it is; then it is rounded down
-// to whole device pixels: a cell is a whole number of them wide, a row the
-// whole number just under the font's full height (a row's box cuts off
-// the rest of a line glyph's height), and each span as many cells wide as
-// it holds, so that its colours and shades begin and end on the grid
-// whatever the font's own advance comes to at that size. Line glyphs then
-// meet their neighbours, and shades continue across spans and rows.
+// to whole device pixels, and a row is the whole number of them just under
+// the font's full height at the size whose advance is the cell. The canvas
+// is a whole number of the pixel grid's lengths wide and high, with one of
+// them clear all round the screen (so that where the browser places it a
+// fraction of a pixel off, only clear pixels are cut by its edges), and
+// stands on that grid, the screen centred where it fits, else from the
+// box's top left corner, the box then scrolling.
 Screen.prototype.fit = function(box) {
   const ratio = window.devicePixelRatio || 1;
   const rowFor = (cell) => Math.floor(cell / glyphWidth * glyphHeight);
   const area = box.getBoundingClientRect();
+  const fitted = [area.left, area.top, area.width, area.height, ratio].join();
+  if (fitted === this.fitted) return;
+  this.fitted = fitted;
   // What the box would measure at a zoom of 1, in the CSS pixels of now:
   // the window grows by the zoom, the page's other parts keep their size.
   const zoom = pageZoom();
@@ -160,36 +302,67 @@ Screen.prototype.fit = function(box) {
   let cell = Math.max(1, Math.floor(width * ratio / COLUMNS));
   while (cell > 1 && rowFor(cell) * ROWS > height * ratio) cell--;
   const row = rowFor(cell);
+  const grid = pixelGrid(ratio);
+  const lengths = (pixels) => Math.ceil(pixels / grid.device) + 2;
+  const across = lengths(COLUMNS * cell), down = lengths(ROWS * row);
+  const resized = cell !== this.cell || row !== this.row ||
+      this.canvas.width !== across * grid.device || this.canvas.height !== down * grid.device;
+  if (resized) {
+    this.canvas.width = across * grid.device;
+    this.canvas.height = down * grid.device;
+  }
+  const canvas = this.canvas.style;
+  canvas.width = across * grid.css + "px";
+  canvas.height = down * grid.css + "px";
+  canvas.left = canvas.top = -grid.css + "px";
+  this.margin = grid.device;
+  this.cell = cell;
+  this.row = row;
   const style = this.element.style;
+  style.width = COLUMNS * cell / ratio + "px";
+  style.height = ROWS * row / ratio + "px";
   style.setProperty("--font", cell / glyphWidth / ratio + "px");
-  style.setProperty("--cell", cell / ratio + "px");
   style.setProperty("--row", row / ratio + "px");
-  style.setProperty("--dot", 1 / ratio + "px");
-  // Past each edge half a CSS pixel (the rounding of the ascent) and one
-  // device pixel more.
-  style.setProperty("--stretch", (row + 2 * (ratio / 2 + 1)) / row);
-  // Centred where it fits, else from the box's top left corner, on the
-  // device pixels' grid.
-  const grid = (at) => Math.round(at * ratio) / ratio;
+  const onGrid = (at) => Math.round(at / grid.css) * grid.css;
   const left = Math.max(0, (area.width - COLUMNS * cell / ratio) / 2);
   const top = Math.max(0, (area.height - ROWS * row / ratio) / 2);
-  style.left = grid(area.left + left) - area.left + "px";
-  style.top = grid(area.top + top) - area.top + "px";
+  // The box scrolls only to a screen larger than itself: the canvas's
+  // clear edge alone never makes it scroll.
+  const fits = COLUMNS * cell / ratio <= area.width && ROWS * row / ratio <= area.height;
+  box.style.overflow = fits ? "hidden" : "auto";
+  style.left = onGrid(area.left + left) - area.left + "px";
+  style.top = onGrid(area.top + top) - area.top + "px";
+  if (resized) {
+    this.context.setTransform(1, 0, 0, 1, this.margin, this.margin);
+    this.setFont();
+    this.drawAll();
+  }
 };
 
-// Measures the font's advance and full height (an inline box of text is
-// as high as the font's ascent and descent) once it has loaded.
+// The canvas's font at the size whose advance is a cell, and where its
+// baseline falls in a row: the font's full height centred on the row, as a
+// line box centres it, on a whole device pixel.
+Screen.prototype.setFont = function() {
+  const size = this.cell / glyphWidth;
+  this.context.font = size + "px VantorelMono, monospace";
+  this.context.textBaseline = "alphabetic";
+  this.baseline = Math.round((this.row - size * glyphHeight) / 2 + size * glyphAscent);
+};
+
+// Measures the font's advance, full height and ascent once it has loaded
+// (or failed to, when the browser's own monospace font stands in), and
+// draws the glyphs from then on.
 Screen.prototype.measureFont = function() {
-  const probe = document.createElement("div");
-  const text = document.createElement("span");
-  probe.className = "probe";
-  text.textContent = "\u2588".repeat(10);
-  probe.appendChild(text);
-  this.element.appendChild(probe);
-  const box = text.getBoundingClientRect();
-  probe.remove();
-  if (box.width > 0 && box.height > 0) {
-    glyphWidth = box.width / 10 / 100;
-    glyphHeight = box.height / 100;
+  const g = this.context;
+  g.font = "100px VantorelMono, monospace";
+  const box = g.measureText("\u2588");
+  if (box.width > 0 && box.fontBoundingBoxAscent > 0) {
+    glyphWidth = box.width / 100;
+    glyphAscent = box.fontBoundingBoxAscent / 100;
+    glyphHeight = glyphAscent + box.fontBoundingBoxDescent / 100;
   }
+  this.fontIn = true;
+  // The next fit sizes the rows for these measures, and draws.
+  this.cell = 0;
+  this.fitted = "";
 };
