@@ -300,15 +300,7 @@ TEST_F(WineTmux, CCedillaTypedOpensItsPilotAndTheSaveGoesIntoIt) {
     ASSERT_EQ(std::system((make + "/want.bin' pilot_status=2").c_str()), 0);
     start_exe();
     ASSERT_TRUE(ready()) << screen();
-    keys("-l 'Ç'");
-    ASSERT_TRUE(wait_for("Pilot Name: Ç ")) << screen();
-    keys("Enter");
-    ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("s k");
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("y");
-    ASSERT_TRUE(wait_for("Ç.plt saved")) << screen();
+    edit_and_save_c_cedilla();
     keys("Escape");
     expect_ended("1");
     EXPECT_EQ(read_file(dir_ + "/ç.plt"), read_file(dir_ + "/want.bin"));

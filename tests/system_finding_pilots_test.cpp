@@ -89,24 +89,15 @@ TEST_F(Tmux, ThePilotFileNamedIsThatFileNotItsTwinInAnotherCase) {
     EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), twin);
 }
 
-// Ç typed in a UTF-8 terminal comes as C3h 87h, which the key decoder
-// makes code 128: it opens ç.plt and the save goes into that file; Tab's
-// list shows it as Ç.
+// Ç typed in a UTF-8 terminal opens ç.plt and the save goes into that
+// file; Tab's list shows it as Ç.
 TEST_F(Tmux, CCedillaTypedOpensItsPilotAndTabListsIt) {
     make_pilot(dir_ + "/ç.plt");
     const std::string other = make_pilot(dir_ + "/DEMO.plt");
     const std::string want = make_pilot(dir_ + "/want.bin", "pilot_status=2");
     start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-    keys("-l 'Ç'");
-    ASSERT_TRUE(wait_for("Pilot Name: Ç ")) << screen();
-    keys("Enter");
-    ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("s k");
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("y");
-    ASSERT_TRUE(wait_for("Ç.plt saved")) << screen();
+    edit_and_save_c_cedilla();
     // A blank over the name and Tab: every pilot, in the list.
     keys("Space Tab");
     ASSERT_TRUE(wait_for("Pilots")) << screen();
