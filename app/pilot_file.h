@@ -58,11 +58,12 @@ class PilotFile {
     PilotFile &operator=(const PilotFile &) = delete;
 
     // Opens the pilot file of name (a pilot name in code page 437, already
-    // trimmed) for update: NAME.plt, its name in UTF-8, or else the one file
-    // in the current directory whose name matches it regardless of case. Refuses names holding '/'
-    // or '\', anything but a regular file, and files it may not write. Then reads the record into
-    // record: a shorter file leaves the rest of it zero. False when there is no pilot to edit (the
-    // file is then closed); failure() and reason() say why.
+    // trimmed) for update: NAME.plt, its name in UTF-8, or else the one
+    // file in the current directory whose name matches it regardless of
+    // case. Refuses names holding '/' or '\', anything but a regular file,
+    // and files it may not write. Then reads the record into record: a
+    // shorter file leaves the rest of it zero. False when there is no pilot
+    // to edit (the file is then closed); failure() and reason() say why.
     bool open(const char *name, PilotRecord &record);
 
     // The same for the file of the current directory named file_name
