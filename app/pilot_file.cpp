@@ -2,6 +2,8 @@
 // platform's table of file calls.
 #include "app/pilot_file.h"
 
+#include "console/cp437.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -71,7 +73,8 @@ void PilotFile::remember(const std::uint8_t *bytes, std::size_t size) {
 bool PilotFile::open(const char *name, PilotRecord &record) {
     close();
     failure_ = OpenFailure::not_found;
-    std::snprintf(path_, sizeof path_, "%s.plt", name);
+    // The system names the file in UTF-8: Ç, typed as 80h, is C3h 87h.
+    std::snprintf(path_, sizeof path_, "%s.plt", utf8_from_cp437(name).c_str());
     if (std::strpbrk(name, "/\\")) return fail("A pilot name cannot hold a path");
     FileFault fault = FileFault::none;
     file_ = calls().open_update(path_, &fault);

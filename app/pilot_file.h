@@ -57,18 +57,18 @@ class PilotFile {
     PilotFile(const PilotFile &) = delete;
     PilotFile &operator=(const PilotFile &) = delete;
 
-    // Opens the pilot file of name (a pilot name, already trimmed) for
-    // update: NAME.plt, or else the one file in the current directory whose
-    // name matches it regardless of case. Refuses names holding '/' or '\',
-    // anything but a regular file, and files it may not write. Then reads
-    // the record into record: a shorter file leaves the rest of it zero.
-    // False when there is no pilot to edit (the file is then closed);
-    // failure() and reason() say why.
+    // Opens the pilot file of name (a pilot name in code page 437, already
+    // trimmed) for update: NAME.plt, its name in UTF-8, or else the one
+    // file in the current directory whose name matches it regardless of
+    // case. Refuses names holding '/' or '\', anything but a regular file,
+    // and files it may not write. Then reads the record into record: a
+    // shorter file leaves the rest of it zero. False when there is no pilot
+    // to edit (the file is then closed); failure() and reason() say why.
     bool open(const char *name, PilotRecord &record);
 
     // The same for the file of the current directory named file_name
-    // exactly (a name given on the command line), looked up by no other
-    // name.
+    // exactly, as the system names it (a name given on the command line),
+    // looked up by no other name.
     bool open_file(const char *file_name, PilotRecord &record);
 
     // Writes the 1,706 bytes of record over the start of the file and makes
@@ -89,8 +89,8 @@ class PilotFile {
     // file holds now.
     FileHolds holds() const { return holds_; }
 
-    // The file name the last open looked for (NAME.plt, or the name that
-    // matched it regardless of case).
+    // The file name the last open looked for, as the system names it
+    // (NAME.plt in UTF-8, or the name that matched it regardless of case).
     const char *looked_for() const { return path_; }
 
     // Closes the file, if open.

@@ -10,6 +10,7 @@
 #include "app/screens.h"
 #include "app/window.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "dialogs/msgbox.h"
 #include "entry/field.h"
 #include "screen/keyboard.h"
@@ -121,7 +122,8 @@ void edit_pilot(const char *file_name) {
     if (!opened) {
         // The file looked for and why it is no pilot, under the headline.
         char why[256 + 2 + vantorel::PILOT_REASON_SIZE];
-        std::snprintf(why, sizeof why, "%s: %s", file.looked_for(), file.reason());
+        std::snprintf(why, sizeof why, "%s: %s", cp437_file_name(file.looked_for(), false).c_str(),
+                      file.reason());
         vantorel::report(headline(file.failure()), why);
         // The key that closed the message, Esc too, must not end the loop.
         last_key = 0;

@@ -3,16 +3,18 @@
 #include "app/pilot_names.h"
 
 #include "app/pilot_file.h"
+#include "console/cp437.h"
 #include "text/strings.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace vantorel {
 namespace {
 
-constexpr const char EXTENSION[] = ".plt";
-constexpr std::size_t EXTENSION_SIZE = sizeof EXTENSION - 1;
+constexpr const char EXTENSION_CAPITALS[] = ".PLT";
+constexpr std::size_t EXTENSION_SIZE = sizeof EXTENSION_CAPITALS - 1;
 
 bool same_ignoring_case(const char *a, const char *b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
@@ -51,17 +53,20 @@ void add_listed(const char *file, void *context) {
 } // namespace
 
 FileNameKind pilot_name_of_file(const char *file, PilotName out) {
-    const std::size_t length = std::strlen(file);
+    bool whole = true;
+    const std::string spelled = cp437_file_name(file, true, &whole);
+    const std::size_t length = spelled.size();
     if (length <= EXTENSION_SIZE ||
-        !same_ignoring_case(file + length - EXTENSION_SIZE, EXTENSION, EXTENSION_SIZE))
+        spelled.compare(length - EXTENSION_SIZE, EXTENSION_SIZE, EXTENSION_CAPITALS) != 0)
         return FileNameKind::not_plt;
     const std::size_t stem = length - EXTENSION_SIZE;
     if (stem > 8) return FileNameKind::too_long;
+    if (!whole) return FileNameKind::untypable;
     for (std::size_t i = 0; i < stem; ++i) {
-        const int ch = str_upper(static_cast<unsigned char>(file[i]));
+        const int ch = static_cast<unsigned char>(spelled[i]);
         if (ch == ' ') return FileNameKind::blank;
         if (ch < 33 || ch > 128 || ch == '/' || ch == '\\') return FileNameKind::untypable;
-        out[i] = static_cast<char>(ch);
+        out[i] = spelled[i];
     }
     out[stem] = '\0';
     return FileNameKind::pilot;

@@ -1,8 +1,10 @@
 // The pilots of the current directory by the names the name field can hold:
-// the files named NAME.plt (.plt in any case) whose NAME is 1 to 8
-// characters of codes 33 to 128, with no blank and nothing of a path. Each
-// name once, in capitals (case twins are one pilot), sorted by the byte
-// values of the capitals.
+// the files named NAME.plt (.plt in any case) whose NAME, spelled in code
+// page 437 (a UTF-8 name by its characters, a name in no encoding by its
+// bytes: cp437_file_name), is 1 to 8 characters of codes 33 to 128, with
+// no blank and nothing of a path. Each name once, in capitals (a to z, and
+// ç as Ç; case twins are one pilot), sorted by the byte values of the
+// capitals.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +41,9 @@ enum class FileNameKind {
     untypable, // NAME holds a character the field cannot type
 };
 
-// The name the field can hold for the file name file ("demo.plt" gives
-// "DEMO") into out when it is a pilot's; otherwise why it is not.
+// The name the field can hold for the file name file, as the system names
+// it ("demo.plt" gives "DEMO", the UTF-8 "ç.plt" gives "\x80", Ç), into out
+// when it is a pilot's; otherwise why it is not.
 FileNameKind pilot_name_of_file(const char *file, PilotName out);
 
 // Why a file of that kind cannot be opened by name, in words for a command

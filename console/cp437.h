@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The Unicode code point shown for each code page 437 byte, 16 bytes a
 // line from 00h. Byte 0 shows as a blank; 01h-1Fh and 7Fh are the PC's
@@ -81,3 +83,24 @@ int unicode_to_cp437(char32_t code_point);
 // what the code page lacks, control codes and bytes that are not UTF-8
 // become '?'. out holds size bytes and ends in a NUL; a longer text is cut.
 void cp437_from_utf8(const char *text, char *out, std::size_t size);
+
+// Names of files. A system names its files in UTF-8 (a POSIX file system,
+// the files of a page, and Windows' UTF-16 as the program reads it); a
+// POSIX name may also be bytes in no encoding (written by a program of
+// another code page), which are taken as they are, byte for byte.
+
+// The code page 437 spelling of the file name name: each character of a
+// UTF-8 name as its byte, or each byte of a name that is not UTF-8
+// throughout. A character the code page lacks is '?', and *whole (where
+// given) is false. With capitals, a to z come as A to Z, and in a UTF-8
+// name ç as Ç: of the letters beyond ASCII, the one whose capital is a
+// code below 81h. Nothing else changes case.
+std::string cp437_file_name(std::string_view name, bool capitals, bool *whole = nullptr);
+
+// Whether two file names name one file regardless of case: both spelled
+// whole in code page 437, in capitals, they are the same.
+bool same_file_name_ignoring_case(std::string_view a, std::string_view b);
+
+// The UTF-8 name of the file that the code page 437 text spells: each
+// byte as the screen shows it.
+std::string utf8_from_cp437(std::string_view text);

@@ -9,13 +9,17 @@
 // The names kept must be exactly those a plain model takes: NAME.plt
 // (.plt in any case) with 1 to 8 characters of codes 33 to 128, no blank
 // and nothing of a path in NAME, in capitals, each once, in byte order,
-// the lowest 1,000 where there are more. The search for the next name
+// the lowest 1,000 where there are more. A name is read in code page 437:
+// a UTF-8 one by its characters (ç in capitals is Ç), any other by its
+// bytes. The search for the next name
 // beginning with the typed text, from places in the list, must find the
 // first such name from there (wrapping round), or say there is none.
 #include "finding.h"
 
 #include "app/pilot_file.h"
 #include "app/pilot_names.h"
+#include "console/cp437.h"
+#include "utf8.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,17 +48,39 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The entry in code page 437: a UTF-8 one by its characters (-1 for one
+// the code page lacks), any other by its bytes.
+std::vector<int> code_page_437(const std::string &entry, bool *utf8) {
+    std::vector<int> out;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(entry.data());
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < entry.size(); at += length) {
+        const long c = utf8_character(bytes + at, entry.size() - at, &length);
+        if (c < 0) {
+            *utf8 = false;
+            return std::vector<int>(bytes, bytes + entry.size());
+        }
+        out.push_back(unicode_to_cp437(static_cast<char32_t>(c)));
+    }
+    *utf8 = true;
+    return out;
+}
+
 // The name field's name for a directory entry, or "" when it has none.
 std::string model_name(const std::string &entry) {
-    if (entry.size() < 5) return "";
-    std::string extension = entry.substr(entry.size() - 4);
-    for (char &c : extension) c = upper(c);
-    if (extension != ".PLT" || entry.size() > 12) return "";
-    std::string name = entry.substr(0, entry.size() - 4);
-    for (char &c : name) {
-        c = upper(c);
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 33 || code > 128 || c == '/' || c == '\\') return "";
+    bool utf8 = false;
+    const std::vector<int> codes = code_page_437(entry, &utf8);
+    if (codes.size() < 5 || codes.size() > 12) return "";
+    std::string extension;
+    for (std::size_t i = codes.size() - 4; i < codes.size(); ++i)
+        extension += upper(static_cast<char>(codes[i]));
+    if (extension != ".PLT") return "";
+    std::string name;
+    for (std::size_t i = 0; i + 4 < codes.size(); ++i) {
+        const int code =
+            utf8 && codes[i] == 0x87 ? 0x80 : upper(static_cast<char>(codes[i])) & 0xFF;
+        if (codes[i] < 0 || code < 33 || code > 128 || code == '/' || code == '\\') return "";
+        name += static_cast<char>(code);
     }
     return name;
 }

@@ -128,8 +128,10 @@ enum class FileFault {
 };
 
 // Every call reports failure as its result and keeps a text saying why for
-// last_error. Texts (names, reasons) are in code page 437, the characters
-// the screen shows and the keyboard types.
+// last_error. Names of files are the system's own, in UTF-8 (on POSIX, the
+// bytes of a name, which may be in no encoding); the caller spells them in
+// code page 437 (cp437_file_name). The texts the screen shows (reasons, the
+// directory's name) are in code page 437.
 struct PilotFileCalls {
     // Opens the existing regular file path for reading and writing. It never
     // creates a file, never blocks on a device or a pipe and never makes a
@@ -170,14 +172,15 @@ struct PilotFileCalls {
     bool (*may_write)(const char *path, FileFault *fault);
 
     // Looks in the current directory for names equal to name regardless of
-    // case; with one, copies it into found (size bytes).
+    // case (where the system leaves case to the program, as
+    // same_file_name_ignoring_case has it); with one, copies it into found
+    // (size bytes).
     NameMatch (*find_ignoring_case)(const char *name, char *found, std::size_t size);
 
-    // Calls each(name, context) for every file of the current directory
-    // that code page 437 can spell, in no order: what open_update would
-    // refuse as no file at all (a directory, a device, a FIFO) is left
-    // out, and so is a name the system cannot hold. False when the
-    // directory cannot be read.
+    // Calls each(name, context) for every file of the current directory,
+    // in no order: what open_update would refuse as no file at all (a
+    // directory, a device, a FIFO) is left out, and so is a name the system
+    // cannot hold. False when the directory cannot be read.
     bool (*list_names)(void (*each)(const char *name, void *context), void *context);
 
     // The current directory's name as its user knows it (a path, or what

@@ -197,6 +197,9 @@ TEST_F(StartPlaces, APathIsADirectoryOrAPilotFileOrAMistake) {
     write_pilot("game/TOOLONGNAME.plt", patterned_record());
     write_pilot("game/A B.plt", patterned_record());
     write_pilot("DEMO.PLT", patterned_record());
+    // ç, which the field types as Ç, and é, which it cannot type.
+    write_pilot(utf8_path("game/ç.plt"), patterned_record());
+    write_pilot(utf8_path("game/é.plt"), patterned_record());
     struct Case {
         const char *path;
         const char *directory, *file; // nullptr: a mistake
@@ -207,6 +210,8 @@ TEST_F(StartPlaces, APathIsADirectoryOrAPilotFileOrAMistake) {
         {"game", "game", "", "", ""},
         {"game/demo.plt", "game/", "demo.plt", "", ""},
         {"DEMO.PLT", "", "DEMO.PLT", "", ""},
+        {"game/ç.plt", "game/", "ç.plt", "", ""},
+        {"game/é.plt", nullptr, nullptr, "cannot be opened by name", "cannot be opened by name"},
         {"game/NOTES.txt", nullptr, nullptr, ": neither a directory nor a pilot file (",
          ": neither a folder nor a pilot file ("},
         {"game/TOOLONGNAME.plt", nullptr, nullptr, "at most 8 characters", "at most 8 characters"},

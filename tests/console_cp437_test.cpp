@@ -65,6 +65,71 @@ TEST(Cp437, TypedCharactersMapBackToTheirBytes) {
             << "U+" << std::hex << static_cast<unsigned long>(c.code_point);
 }
 
+// File names: a UTF-8 name by its characters, a name in no encoding (a
+// POSIX file system holds any bytes) by its bytes. In capitals, a to z and,
+// in a UTF-8 name only, ç (87h) as Ç (80h); no other letter changes case.
+TEST(Cp437, FileNamesAreSpelledByTheirCharactersOrElseByTheirBytes) {
+    const struct {
+        const char *name;
+        bool capitals;
+        const char *want;
+        bool whole;
+    } cases[] = {
+        {"demo.plt", false, "demo.plt", true},
+        {"demo.plt", true, "DEMO.PLT", true},
+        {"\xC3\x87.plt", false, "\x80.plt", true},            // Ç
+        {"\xC3\xA7.plt", false, "\x87.plt", true},            // ç
+        {"\xC3\xA7z.plt", true, "\x80Z.PLT", true},           // ç in capitals is Ç
+        {"\xC3\xA9t\xC3\xA9", true, "\x82T\x82", true},       // é keeps its case
+        {"\xE2\x8C\x82", false, "\x7F", true},                // the house
+        {"\xE2\x82\xAC.plt", true, "?.PLT", false},           // the code page has no euro
+        {"\x80.plt", true, "\x80.PLT", true},                 // no UTF-8: its bytes
+        {"\x87.plt", true, "\x87.PLT", true},                 // 87h is a byte here, not ç
+        {"\xC3\x87\xFF.plt", true, "\xC3\x87\xFF.PLT", true}, // one stray byte: all bytes
+        {"", true, "", true},
+    };
+    for (const auto &c : cases) {
+        bool whole = !c.whole;
+        EXPECT_EQ(cp437_file_name(c.name, c.capitals, &whole), c.want) << c.name;
+        EXPECT_EQ(whole, c.whole) << c.name;
+    }
+}
+
+TEST(Cp437, FileNamesMatchRegardlessOfCaseWithCCedillaALetterLikeAnyOther) {
+    const struct {
+        const char *a, *b;
+        bool same;
+    } cases[] = {
+        {"DEMO.plt", "demo.PLT", true},
+        {"DEMO.plt", "DEMO.plt", true},
+        {"DEMO.plt", "DEMO.pl", false},
+        {"\xC3\x87.plt", "\xC3\xA7.plt", true}, // Ç and ç
+        {"\xC3\x87.plt", "\xC3\x87.PLT", true},
+        {"\xC3\x87.plt", "\x80.plt", true},  // a name in no encoding, byte for byte
+        {"\xC3\x87.plt", "\x87.plt", false}, // ... where 87h is no ç
+        {"\xC3\x87.plt", "C.plt", false},
+        {"\xC3\xA9.plt", "\xC3\x89.plt", false},         // é and É: codes past 80h, not folded
+        {"\xE2\x82\xAC.plt", "\xE2\x82\xAC.plt", false}, // never one the code page lacks
+        {"\xE2\x82\xAC.plt", "?.plt", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(same_file_name_ignoring_case(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(same_file_name_ignoring_case(c.b, c.a), c.same) << c.b << " " << c.a;
+    }
+}
+
+// A name typed on the screen is the file's name in UTF-8, each byte as the
+// screen shows it; spelled again, it is what was typed.
+TEST(Cp437, TheNameOfAFileTypedOnTheScreenIsItsUtf8) {
+    EXPECT_EQ(utf8_from_cp437("\x80.plt"), "\xC3\x87.plt");
+    EXPECT_EQ(utf8_from_cp437("DEMO.plt"), "DEMO.plt");
+    EXPECT_EQ(utf8_from_cp437("\x7F"), "\xE2\x8C\x82");
+    for (int b = 0x20; b < 0x100; ++b) {
+        const std::string text(1, static_cast<char>(b));
+        EXPECT_EQ(cp437_file_name(utf8_from_cp437(text), false), text) << "byte " << b;
+    }
+}
+
 TEST(PcKeys, ScanCodesOfTheUsKeyboard) {
     const struct {
         int ascii, scan;

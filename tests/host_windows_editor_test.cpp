@@ -3,8 +3,9 @@
 // screen buffer into the pane and turns the keys tmux sends into console
 // key records. The main screen and its colours, the keys of the field
 // editor, a pilot edited and saved byte for byte as the Linux build saves
-// it, the program's own lines beyond ASCII, and Windows' words. Built natively and run by the
-// Windows edition's make target once the .exe is built (mk/windows.mk), with the wine prefix and
+// it, a pilot named with Ç, the program's own lines beyond ASCII, and
+// Windows' words. Built natively and run by the Windows edition's make
+// target once the .exe is built (mk/windows.mk), with the wine prefix and
 // server it made.
 //
 // What wine's console in a terminal cannot show is tested in the Windows
@@ -290,19 +291,35 @@ TEST_F(WineTmux, CtrlCUnderTheNoticeQuits) {
     expect_ended("130");
 }
 
+// Ç typed in the pane reaches the program as wine's console makes it of
+// the terminal's C3h 87h: code 128, which opens ç.plt, and the save goes
+// into that file.
+TEST_F(WineTmux, CCedillaTypedOpensItsPilotAndTheSaveGoesIntoIt) {
+    const std::string make = "'" + binary_dir + "/make_pilot' '" + dir_;
+    ASSERT_EQ(std::system((make + "/ç.plt'").c_str()), 0);
+    ASSERT_EQ(std::system((make + "/want.bin' pilot_status=2").c_str()), 0);
+    start_exe();
+    ASSERT_TRUE(ready()) << screen();
+    edit_and_save_c_cedilla();
+    keys("Escape");
+    expect_ended("1");
+    EXPECT_EQ(read_file(dir_ + "/ç.plt"), read_file(dir_ + "/want.bin"));
+}
+
 // A folder that tells case apart, which wine itself cannot make: the
-// Windows suite's case test, run here on it.
+// Windows suite's case test, run here on it. Wine reads the Linux names in
+// UTF-8 in a UTF-8 locale.
 TEST_F(WineTmux, InAFolderThatTellsCaseApartTwoSuchNamesAreSeveral) {
     const std::string folder = dir_ + "/case";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    for (const char *name : {"DEMO.PLT", "demo.plt", "Other.plt"})
+    for (const char *name : {"DEMO.PLT", "demo.plt", "Ç.PLT", "ç.plt", "Other.plt"})
         std::ofstream(folder + "/" + name) << "pilot";
-    const std::string out =
-        shell("cd '" + dir_ + "' && VANTOREL_CASE_FOLDER='Z:" + folder + "' WINEPREFIX='" +
-              prefix_ + "' WINEDEBUG=-all '" + wine_ + "' '" + windows_build +
-              "/tests/windows_tests.exe' --gtest_also_run_disabled_tests "
-              "--gtest_filter='WindowsPilotFilesCaseSensitive.*' "
-              "</dev/null 2>&1; echo status $?");
+    const std::string out = shell("cd '" + dir_ + "' && VANTOREL_CASE_FOLDER='Z:" + folder +
+                                  "' LANG=C.UTF-8 WINEPREFIX='" + prefix_ + "' WINEDEBUG=-all '" +
+                                  wine_ + "' '" + windows_build +
+                                  "/tests/windows_tests.exe' --gtest_also_run_disabled_tests "
+                                  "--gtest_filter='WindowsPilotFilesCaseSensitive.*' "
+                                  "</dev/null 2>&1; echo status $?");
     EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
     EXPECT_TRUE(out.ends_with("status 0\n")) << out;
 }

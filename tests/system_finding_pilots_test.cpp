@@ -1,6 +1,7 @@
 // Finding a pilot in a real terminal, on real files: Tab completes a name
-// and opens the pilot list (of files only), and a pilot file named on the command line opens
-// at once, that very file, saved into its own directory.
+// and opens the pilot list (of files only), and a pilot file named on the
+// command line opens at once, that very file, saved into its own
+// directory; a name with Ç, typed or named, opens its UTF-8 file.
 #include "support/tmux.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,46 @@ TEST_F(Tmux, ThePilotFileNamedIsThatFileNotItsTwinInAnotherCase) {
     expect_terminal_given_back("1");
     EXPECT_EQ(read_file(dir_ + "/demo.plt"), want);
     EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), twin);
+}
+
+// Ç typed in a UTF-8 terminal opens ç.plt and the save goes into that
+// file; Tab's list shows it as Ç.
+TEST_F(Tmux, CCedillaTypedOpensItsPilotAndTabListsIt) {
+    make_pilot(dir_ + "/ç.plt");
+    const std::string other = make_pilot(dir_ + "/DEMO.plt");
+    const std::string want = make_pilot(dir_ + "/want.bin", "pilot_status=2");
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    edit_and_save_c_cedilla();
+    // A blank over the name and Tab: every pilot, in the list.
+    keys("Space Tab");
+    ASSERT_TRUE(wait_for("Pilots")) << screen();
+    EXPECT_NE(screen().find("║ DEMO                  ║"), std::string::npos) << screen();
+    EXPECT_NE(screen().find("║ Ç                     ║"), std::string::npos) << screen();
+    // Esc closes the list; a second one, sent once it has, ends the editor.
+    keys("Escape");
+    const auto list_gone = [this] {
+        return screen().find("Pilots") == std::string::npos ? std::string("gone") : "";
+    };
+    ASSERT_TRUE(wait_for("gone", list_gone)) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+    EXPECT_EQ(read_file(dir_ + "/ç.plt"), want);
+    EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), other);
+}
+
+TEST_F(Tmux, APilotFileNamedWithCCedillaOnTheCommandLineOpensAtOnce) {
+    make_pilot(dir_ + "/ç.plt");
+    arguments_ = "'ç.plt'";
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    EXPECT_NE(screen().find("Pilot Name: Ç "), std::string::npos) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("n");
+    ASSERT_TRUE(wait_for("Pilot Name: Ç ")) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
 }
 
 } // namespace

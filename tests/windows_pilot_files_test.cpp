@@ -1,7 +1,8 @@
 // The Windows pilot file calls on real files: which file a name leads to,
 // files that are no pilot (devices, directories, names Windows cannot hold),
 // the system's reasons, the record written in place, and names beyond
-// ASCII in code page 437.
+// ASCII in UTF-8.
+#include "app/pilot_names.h"
 #include "platform/platform.h"
 #include "platform/windows/wide_text.h"
 #include "support/editor_test.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <windows.h>
 
@@ -231,46 +233,64 @@ void write_wide(const wchar_t *name) {
     CloseHandle(file);
 }
 
-// Names are code page 437, as typed and shown: Ö is 99h, ö 94h. A name the
-// code page cannot show is none of the editor's: Ÿ matches ÿ (98h) but
-// could not be shown or typed back.
-TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreCodePage437) {
+// Names are UTF-8, as on every platform, and Windows' own rule matches
+// them regardless of case: Ö and ö, and Ç and ç (the editor asks for Ç.plt
+// when Ç is typed). The symbols the code page shows for bytes 1 to 31 are
+// no control characters, and a Windows name may hold them: ☺ is U+263A.
+TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreUtf8) {
     write_wide(L"PIL\u00d6T.plt");
-    const FileHandle file = open("PIL\x99T.plt");
-    ASSERT_NE(file, NO_FILE) << calls.last_error();
-    calls.close(file);
-
-    // Bytes 1 to 31 are the code page's symbols, not control characters,
-    // and a Windows name may hold them: 01h is U+263A.
     write_wide(L"\u263a.plt");
-    const FileHandle smile = open("\x01.plt");
-    ASSERT_NE(smile, NO_FILE) << calls.last_error();
-    calls.close(smile);
-
-    char found[64] = {};
-    EXPECT_EQ(calls.find_ignoring_case("pil\x94t.plt", found, sizeof found), NameMatch::one);
-    EXPECT_STREQ(found, "PIL\x99T.plt");
-    write_wide(L"\u0178.plt");
-    EXPECT_EQ(calls.find_ignoring_case("\x98.plt", found, sizeof found), NameMatch::none);
-    EXPECT_EQ(calls.find_ignoring_case("NONE.plt", found, sizeof found), NameMatch::none);
+    write_wide(L"\u00e7.plt");
+    for (const char *name : {"PILÖT.plt", "pilöt.PLT", "☺.plt", "Ç.plt", "ç.plt"}) {
+        const FileHandle file = open(name);
+        EXPECT_NE(file, NO_FILE) << calls.last_error();
+        if (file != NO_FILE) calls.close(file);
+    }
+    struct Case {
+        const char *asked;
+        NameMatch match;
+        const char *found;
+    };
+    constexpr Case cases[] = {
+        {"pilöt.plt", NameMatch::one, "PILÖT.plt"},
+        {"Ç.plt", NameMatch::one, "ç.plt"},
+        {"C.plt", NameMatch::none, ""},
+        {"NONE.plt", NameMatch::none, ""},
+    };
+    for (const Case &c : cases) {
+        char found[64] = {};
+        EXPECT_EQ(calls.find_ignoring_case(c.asked, found, sizeof found), c.match) << c.asked;
+        EXPECT_STREQ(found, c.found) << c.asked;
+    }
 }
 
-// The directory's files in code page 437; names it cannot spell and
-// folders (a pilot's name or not) are left out. The directory's own name
-// is the path the user knows.
-TEST_F(WindowsPilotFiles, TheDirectorysFilesAreListedInCodePage437) {
+// The folder's files by their names in UTF-8, folders (a pilot's name or
+// not) left out; the pilots among them are the editor's to tell, Ç.plt and
+// ç.plt alike. The folder's own name is the path the user knows, in code
+// page 437.
+TEST_F(WindowsPilotFiles, TheFoldersFilesAreListedInUtf8) {
     write_pilot("DEMO.plt", patterned_record());
     std::filesystem::create_directory("DIR.plt");
     write_wide(L"pil\u00f6t.plt");
     write_wide(L"\u0436.plt");
-    std::vector<std::string> names;
-    ASSERT_TRUE(calls.list_names(
-        [](const char *name, void *context) {
-            static_cast<std::vector<std::string> *>(context)->push_back(name);
-        },
-        &names));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"DEMO.plt", "pil\x94t.plt"}));
+    for (const wchar_t *twin : {L"\u00c7.plt", L"\u00e7.plt"}) {
+        write_wide(twin);
+        std::vector<std::string> names;
+        ASSERT_TRUE(calls.list_names(
+            [](const char *name, void *context) {
+                static_cast<std::vector<std::string> *>(context)->push_back(name);
+            },
+            &names));
+        std::sort(names.begin(), names.end());
+        const std::string cedilla = utf8_from_wide(twin);
+        EXPECT_EQ(names, (std::vector<std::string>{"DEMO.plt", "pilöt.plt", cedilla, "ж.plt"}));
+        auto listed = std::make_unique<PilotNames>();
+        scan_pilot_names(listed.get());
+        EXPECT_EQ(std::vector<std::string>(listed->names, listed->names + listed->count),
+                  (std::vector<std::string>{"DEMO", "\x80"}))
+            << cedilla;
+        ASSERT_TRUE(DeleteFileW(twin));
+    }
     char where[512];
     ASSERT_TRUE(calls.directory_name(where, sizeof where));
     std::string expected;
@@ -288,6 +308,7 @@ TEST(WindowsPilotFilesCaseSensitive, DISABLED_TwoNamesDifferingOnlyByCaseAreSeve
     ASSERT_TRUE(SetCurrentDirectoryW(wide_from_utf8(folder).c_str()));
     char found[64] = {};
     EXPECT_EQ(calls.find_ignoring_case("DEMO.plt", found, sizeof found), NameMatch::several);
+    EXPECT_EQ(calls.find_ignoring_case("Ç.plt", found, sizeof found), NameMatch::several);
     EXPECT_EQ(calls.find_ignoring_case("other.PLT", found, sizeof found), NameMatch::one);
     EXPECT_STREQ(found, "Other.plt");
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,6 +200,8 @@ bool may_write(const char *path, FileFault *fault) {
     return fail_errno();
 }
 
+// Names are UTF-8, read by their characters (ç and Ç are one letter in two
+// cases, as a and A are); a name in no encoding is read byte for byte.
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
     DIR *dir = ::opendir(".");
     if (!dir) {
@@ -209,18 +210,18 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
     }
     int matches = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (::strcasecmp(entry->d_name, name) != 0) continue;
+        if (!same_file_name_ignoring_case(entry->d_name, name)) continue;
         if (++matches == 1) std::snprintf(found, size, "%s", entry->d_name);
     }
     ::closedir(dir);
     return name_match_for(matches);
 }
 
-// A name is its bytes here, as a pilot name typed in the field is opened
-// by its bytes: the caller decides which it can spell. Only regular files
-// are given, and links that lead to one, as open_update opens nothing
-// else. The entry's type says which at no cost on most file systems; where
-// it does not (DT_UNKNOWN), and for a link, stat says where it leads.
+// A name is its bytes here, UTF-8 or not: the caller decides which it can
+// spell. Only regular files are given, and links that lead to one, as
+// open_update opens nothing else. The entry's type says which at no cost on
+// most file systems; where it does not (DT_UNKNOWN), and for a link, stat
+// says where it leads.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
     DIR *dir = ::opendir(".");
     if (!dir) return fail_errno();

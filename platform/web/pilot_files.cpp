@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 
+#include <cstdio>
 #include <emscripten.h>
 
 // Opens the file named path in the current directory: its handle, or on
@@ -66,15 +67,16 @@ EM_JS(int, page_file_may_write, (const char *path), {
         function(done) { Module.page.files.mayWrite(UTF8ToString(path), done); });
 });
 
-// Calls back page_list_one(name, context) for each name of the current
-// directory. 1 on success.
-EM_JS(int, page_file_list, (), {
+// Lists the names of the current directory's files, and with all its
+// folders' too, for page_listed_count and page_listed_name. 1 on success.
+EM_JS(int, page_file_list, (int all), {
     return Asyncify.handleSleep(function(done) {
-        Module.page.files.list(function(names) {
-            if (!names) return done(0);
-            Module.page.listed = names;
-            done(1);
-        });
+        Module.page.files.list(
+            !!all, function(names) {
+                if (!names) return done(0);
+                Module.page.listed = names;
+                done(1);
+            });
     });
 });
 
@@ -90,18 +92,6 @@ EM_JS(void, page_file_where, (char *out, int size),
 
 // Forgets fd. 1 on success.
 EM_JS(int, page_file_close, (int fd), { return Module.page.files.close(fd); });
-
-// How many names of the current directory equal name regardless of case
-// (0, 1 or 2 for several); with one, it goes into found (size bytes).
-EM_JS(int, page_file_find, (const char *name, char *found, int size), {
-    return Asyncify.handleSleep(function(done) {
-        Module.page.files.find(
-            UTF8ToString(name), function(names) {
-                if (names.length == 1) stringToUTF8(names[0], found, size);
-                done(Math.min(names.length, 2));
-            });
-    });
-});
 
 // Why open file fd is another version than the one read, as the page knows
 // it (a file opened into it again), or "", into out (size bytes).
@@ -120,6 +110,17 @@ char change_text[128];
 
 int handle(FileHandle file) {
     return static_cast<int>(file);
+}
+
+// Calls each(name) for each name the latest page_file_list gave. A name
+// longer than the buffer is cut, and then opens nothing: no pilot's is.
+template <typename Each> void for_each_listed(Each each) {
+    const int count = page_listed_count();
+    char name[256];
+    for (int i = 0; i < count; ++i) {
+        page_listed_name(i, name, sizeof name);
+        each(name);
+    }
 }
 
 bool stamp_from_page(int fd, const char *path, FileStamp *stamp, FileFault *fault) {
@@ -187,24 +188,23 @@ bool may_write(const char *path, FileFault *fault) {
     return answer == 1;
 }
 
+// A folder of the directory is a name too: a pilot's name that leads to
+// one is then told to be no pilot file.
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
-    switch (page_file_find(name, found, static_cast<int>(size))) {
-    case 0: return NameMatch::none;
-    case 1: return NameMatch::one;
-    default: return NameMatch::several;
-    }
+    if (!page_file_list(1)) return NameMatch::none;
+    int matches = 0;
+    for_each_listed([&](const char *listed) {
+        if (!same_file_name_ignoring_case(listed, name)) return;
+        if (++matches == 1) std::snprintf(found, size, "%s", listed);
+    });
+    return name_match_for(matches);
 }
 
 // The page's names are UTF-8 as a disk's are on POSIX: given as their
 // bytes, the caller decides which it can spell.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
-    if (!page_file_list()) return false;
-    const int count = page_listed_count();
-    char name[256];
-    for (int i = 0; i < count; ++i) {
-        page_listed_name(i, name, sizeof name);
-        each(name, context);
-    }
+    if (!page_file_list(0)) return false;
+    for_each_listed([&](const char *name) { each(name, context); });
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The pilot file's system calls on Windows: CreateFileW on the UTF-16 form
 // of the name, reads and writes at offset 0, the end of file set,
-// FlushFileBuffers, and scans of the current directory. Names come and go in code page 437, the
-// characters the keyboard typed and the screen shows.
+// FlushFileBuffers, and scans of the current directory. Names come and go
+// in UTF-8; the reasons and the folder's name are in code page 437, the
+// characters the screen shows.
 #include "platform/platform.h"
 #include "platform/windows/wide_text.h"
 
@@ -51,10 +52,11 @@ wchar_t refused_character(std::wstring_view name) {
 
 // A name Windows can hold as a file of the current folder: no file has any
 // other, and a colon would name a drive ("C:DEMO") or a stream of another
-// file ("A:B"). Code page 437 gives no control character (its bytes 1 to
-// 31 are symbols, from U+263A on), so what is refused is one of the seven.
+// file ("A:B"). A name the screen spells gives no control character (code
+// page 437's bytes 1 to 31 are symbols, from U+263A on), so what is refused
+// there is one of the seven.
 bool plain_name(const char *path) {
-    const wchar_t refused = refused_character(wide_from_cp437(path));
+    const wchar_t refused = refused_character(wide_from_utf8(path));
     if (refused == 0) return true;
     char text[64];
     std::snprintf(text, sizeof text, "Windows allows no %c in a file name",
@@ -135,7 +137,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
         fail_with("a device name, not a file");
         return NO_FILE;
     }
-    const std::wstring wide = wide_from_cp437(path);
+    const std::wstring wide = wide_from_utf8(path);
     // The read-only attribute refuses writing; wine lets an administrator
     // open such a file anyway, so it is asked for first.
     const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -180,7 +182,7 @@ bool stamp_of_file(FileHandle file, FileStamp *stamp) {
 bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault) {
     *fault = FileFault::missing;
     if (!plain_name(path)) return false;
-    const HANDLE file = CreateFileW(wide_from_cp437(path).c_str(), 0,
+    const HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -244,7 +246,7 @@ bool close(FileHandle file) {
 bool may_write(const char *path, FileFault *fault) {
     *fault = FileFault::missing;
     if (!plain_name(path)) return false;
-    const std::wstring wide = wide_from_cp437(path);
+    const std::wstring wide = wide_from_utf8(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         *fault = lookup_fault(GetLastError());
@@ -267,11 +269,9 @@ bool may_write(const char *path, FileFault *fault) {
 
 // The exact name has been tried and found missing, which on a folder that
 // ignores case means no name matches; only a case-sensitive folder can
-// hold other names that match, or several. A name with characters that
-// code page 437 lacks can be neither typed nor shown here: it is no
-// pilot of this editor's.
+// hold other names that match, or several. Windows' own rule tells them.
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
-    const std::wstring wanted = wide_from_cp437(name);
+    const std::wstring wanted = wide_from_utf8(name);
     WIN32_FIND_DATAW entry;
     const HANDLE scan =
         FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
@@ -280,12 +280,11 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
         return NameMatch::none;
     }
     int matches = 0;
-    std::string shown;
     do {
         if (CompareStringOrdinal(entry.cFileName, -1, wanted.c_str(), -1, TRUE) != CSTR_EQUAL)
             continue;
-        if (!cp437_from_wide(entry.cFileName, &shown)) continue;
-        if (++matches == 1) std::snprintf(found, size, "%s", shown.c_str());
+        if (++matches == 1)
+            std::snprintf(found, size, "%s", utf8_from_wide(entry.cFileName).c_str());
     } while (FindNextFileW(scan, &entry));
     FindClose(scan);
     return name_match_for(matches);
@@ -294,9 +293,8 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
 // Only files are given: folders (".", ".." among them) and the names
 // open_update refuses before it asks the system (a device's, one with a
 // character Windows allows in no file name, which wine shows for a Linux
-// file) are left out, as are names that code page 437 cannot spell, which
-// can be neither typed nor shown here. The scan's own attributes tell
-// folders, so nothing more is asked of the system.
+// file) are left out. The scan's own attributes tell folders, so nothing
+// more is asked of the system.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
     WIN32_FIND_DATAW entry;
     const HANDLE scan =
@@ -305,9 +303,9 @@ bool list_names(void (*each)(const char *name, void *context), void *context) {
     std::string name;
     do {
         if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) continue;
-        if (refused_character(entry.cFileName) != 0 || !cp437_from_wide(entry.cFileName, &name) ||
-            reserved_name(name.c_str()))
-            continue;
+        if (refused_character(entry.cFileName) != 0) continue;
+        name = utf8_from_wide(entry.cFileName);
+        if (reserved_name(name.c_str())) continue;
         each(name.c_str(), context);
     } while (FindNextFileW(scan, &entry));
     FindClose(scan);

@@ -27,14 +27,6 @@ std::string utf8_from_wide(std::wstring_view text) {
     return out;
 }
 
-std::wstring wide_from_cp437(std::string_view text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (const char c : text)
-        out += static_cast<wchar_t>(cp437_to_unicode[static_cast<unsigned char>(c)]);
-    return out;
-}
-
 bool cp437_from_wide(std::wstring_view text, std::string *out) {
     out->clear();
     bool whole = true;

@@ -1,6 +1,6 @@
 // Text between the program's encodings and the UTF-16 of the Windows API.
-// The command line and directory names are UTF-8, as on every platform;
-// pilot names and the texts a message box shows are code page 437, the
+// The command line and the names of files and folders are UTF-8, as on
+// every platform; the texts a message box shows are code page 437, the
 // screen's own characters, which the keyboard types too.
 #pragma once
 
@@ -13,9 +13,6 @@ namespace vantorel {
 // UTF-8 to UTF-16 and back; what is not valid becomes U+FFFD.
 std::wstring wide_from_utf8(std::string_view text);
 std::string utf8_from_wide(std::wstring_view text);
-
-// Code page 437 to UTF-16, each byte as the screen shows it.
-std::wstring wide_from_cp437(std::string_view text);
 
 // UTF-16 to code page 437 in *out. False when a character has no code page
 // 437 form (it is then '?' in *out).

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel::test {
@@ -37,17 +38,24 @@ inline Bytes bytes_of(const PilotRecord &record) {
     return Bytes(record.bytes, record.bytes + PILOT_RECORD_SIZE);
 }
 
-inline void write_file(const std::string &name, const Bytes &bytes) {
+// The file named name in UTF-8, as the system names it (on Windows, in
+// UTF-16), for the helpers below: a plain std::string would be read in the
+// system's code page there.
+inline std::filesystem::path utf8_path(std::string_view name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+inline void write_file(const std::filesystem::path &name, const Bytes &bytes) {
     std::ofstream out(name, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
 
-inline void write_pilot(const std::string &name, const PilotRecord &record) {
+inline void write_pilot(const std::filesystem::path &name, const PilotRecord &record) {
     write_file(name, bytes_of(record));
 }
 
-inline Bytes read_file(const std::string &name) {
+inline Bytes read_file(const std::filesystem::path &name) {
     std::ifstream in(name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

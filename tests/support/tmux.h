@@ -140,6 +140,21 @@ class Tmux : public ::testing::Test {
         keys("Escape");
     }
 
+    // Ç typed (C3h 87h, which the key decoder makes code 128) opens the
+    // pilot of that name; its status becomes Killed and Y saves it, and the
+    // name window shows the saved note.
+    void edit_and_save_c_cedilla() {
+        keys("-l 'Ç'");
+        ASSERT_TRUE(wait_for("Pilot Name: Ç ")) << screen();
+        keys("Enter");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("s k");
+        keys("Escape");
+        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+        keys("y");
+        ASSERT_TRUE(wait_for("Ç.plt saved")) << screen();
+    }
+
     void expect_terminal_given_back(const std::string &status) {
         ASSERT_TRUE(wait_for("ENDED")) << screen();
         EXPECT_EQ(read_file(dir_ + "/status"), status + "\n");

@@ -468,6 +468,7 @@ class Page(PageCase):
             ("12345678.Plt", ""),
             ("a-b_c!~.plt", ""),
             ("\u00c7A.plt", ""),  # C cedilla, code 128
+            ("\u00e7a.plt", ""),  # c cedilla, typed as its capital
             ("notes.txt", "not a .plt file"),
             ("DEMO.plt.bak", "not a .plt file"),
             (".plt", "not a .plt file"),
@@ -475,7 +476,6 @@ class Page(PageCase):
             ("MY PILOT.plt", "a blank in its name"),
             (" DEMO.plt", "a blank in its name"),
             ("123456789.plt", "longer than 8 letters"),
-            ("\u00e7a.plt", "letters the editor cannot type"),  # c cedilla, code 135
             ("\u00c9COLE.plt", "letters the editor cannot type"),  # code 144
             ("\u20acURO.plt", "letters the editor cannot type"),  # not in code page 437
         ]

@@ -21,24 +21,27 @@ const FILE_ERRORS = {
   InvalidStateError: "The file was changed while it was being written",
 };
 
-// Lower case of the ASCII letters only, as a disk's case-blind match has it.
-function foldCase(name) {
-  return name.replace(/[A-Z]/g, (c) => c.toLowerCase());
-}
-
 const NOT_A_PILOT = "not a .plt file";
 // The reasons a file cannot be opened, in the order the page lists them.
 const UNOPENABLE_REASONS =
     [NOT_A_PILOT, "a blank in its name", "longer than 8 letters", "letters the editor cannot type"];
+
+// The letters of the name that the editor's name field types for the file
+// called name: its name before .plt, in capitals as the editor matches
+// names regardless of case (a to z, and \u00e7 as \u00c7); null for a file
+// whose name does not end in .plt.
+function typedLetters(name) {
+  const match = /^(.+)\.plt$/i.exec(name);
+  return match ? Array.from(match[1].replace(/[a-z\u00e7]/g, (c) => c.toUpperCase())) : null;
+}
 
 // Why the editor can never open the file called name, or "" when it can:
 // the editor looks for NAME.plt, where NAME is what its name field takes
 // (1 to 8 characters, letters made capitals, of codes 33 to 128 in code
 // page 437: "!" to "~", the house and C cedilla) with no blank.
 function unopenable(name) {
-  const match = /^(.+)\.plt$/i.exec(name);
-  if (!match) return NOT_A_PILOT;
-  const letters = Array.from(match[1]);
+  const letters = typedLetters(name);
+  if (!letters) return NOT_A_PILOT;
   if (letters.some((c) => c.codePointAt(0) <= 32)) return "a blank in its name";
   if (letters.length > 8) return "longer than 8 letters";
   if (!letters.every((c) => (c >= "!" && c <= "~") || c === "\u2302" || c === "\u00c7"))
@@ -326,14 +329,15 @@ Files.prototype.close = function(fd) {
   return 1;
 };
 
-// The names of the current directory's files (its folders left out, as
-// no pilot opens from one), or null when it cannot be read.
-Files.prototype.list = function(done) {
+// The names of the current directory's files, and with all its folders'
+// too (which no pilot opens from, but which a name may lead to), or null
+// when it cannot be read.
+Files.prototype.list = function(all, done) {
   if (!this.folder) return done(Array.from(this.own.keys()));
   (async () => {
     const names = [];
     for await (const [name, entry] of this.folder.entries())
-      if (entry.kind === "file") names.push(name);
+      if (all || entry.kind === "file") names.push(name);
     return names;
   })().then(done, (error) => {
     this.fail(error);
@@ -384,21 +388,6 @@ Files.prototype.checkWritable = function(done) {
 // What the current directory is called, for the program's messages.
 Files.prototype.where = function() {
   return this.folder ? "the folder " + this.folder.name : "the files opened into this page";
-};
-
-// The names of the directory equal to name regardless of case.
-Files.prototype.find = function(name, done) {
-  const want = foldCase(name);
-  if (!this.folder) return done(Array.from(this.own.keys()).filter((n) => foldCase(n) === want));
-  (async () => {
-    const names = [];
-    for await (const entry of this.folder.keys())
-      if (foldCase(entry) === want) names.push(entry);
-    return names;
-  })().then(done, (error) => {
-    this.fail(error);
-    done([]);
-  });
 };
 
 // Offers bytes to the user as a download named name. The bytes go from the

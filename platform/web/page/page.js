@@ -173,8 +173,8 @@ const page = {
   },
 
   // The pilot button of file name: in the name window the keys a visitor
-  // would press to open it (Home, the name over the whole field, Enter);
-  // while a pilot is open, a word on what to do first.
+  // would press to open it (Home, the name over the whole field, in
+  // capitals, Enter); while a pilot is open, a word on what to do first.
   openPilot(name) {
     if (!this.running) {
       statusLine.show("Start the editor again first");
@@ -184,7 +184,7 @@ const page = {
       statusLine.show("Leave the pilot you are editing first");
       return;
     }
-    const stem = Array.from(name.replace(/\.plt$/i, ""));
+    const stem = typedLetters(name);
     while (stem.length < 8) stem.push(" ");
     this.press("0Home");
     for (const c of stem) this.press("0" + c);
