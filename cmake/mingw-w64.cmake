@@ -30,10 +30,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Debian's wine wrapper warns on every start that the 32-bit wine is
-# missing; the 64-bit loader behind it says nothing.
+# missing; the 64-bit loader behind it says nothing. Wine reads the Linux
+# side's file names in the locale's character set: in UTF-8, whatever the
+# caller's locale, so the tests' names beyond ASCII are the names they make.
 find_program(VANTOREL_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(VANTOREL_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all LC_ALL=C.UTF-8
       ${VANTOREL_WINE})
 endif()

@@ -26,7 +26,7 @@ WINDOWS_VERSION = sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/
 # its 64-bit loader does not.
 WINE = $(shell command -v wine64 2>/dev/null || ls /usr/lib/wine/wine64 2>/dev/null || \
                command -v wine 2>/dev/null)
-WINE_ENV = WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all
+WINE_ENV = WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all LC_ALL=C.UTF-8
 
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" \
 	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
