@@ -100,13 +100,26 @@ function Screen(element) {
   this.cursor = {x: 1, y: 1, first: 6, last: 7, fg: 7, shown: false};
 }
 
-// Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes.
+// Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes. Only
+// the cells that changed are drawn again, with one more on either side (a
+// glyph may reach a little into its neighbours).
 Screen.prototype.paintRow = function(y, text, attrs) {
+  const was = this.shown[y - 1];
   const shown = {text: String.fromCharCode.apply(null, text), attrs: Uint8Array.from(attrs)};
   shown.blinks = shown.attrs.some((a) => a & 0x80);
   this.shown[y - 1] = shown;
+  let from = 0, to = COLUMNS;
+  if (was) {
+    while (from < to && was.text[from] === shown.text[from] &&
+           was.attrs[from] === shown.attrs[from])
+      from++;
+    while (to > from && was.text[to - 1] === shown.text[to - 1] &&
+           was.attrs[to - 1] === shown.attrs[to - 1])
+      to--;
+    if (from === to) return;
+  }
   this.rows[y - 1].textContent = shown.text;
-  this.drawRow(y);
+  this.drawRow(y, Math.max(0, from - 1), Math.min(COLUMNS, to + 1));
   this.keepBlinking();
 };
 
@@ -133,18 +146,19 @@ Screen.prototype.text = function() {
   return this.rows.map((row) => row.textContent);
 };
 
-// Draws row y (1-25) as it is held, with the cursor where it stands on it;
-// nothing until the screen has a size.
-Screen.prototype.drawRow = function(y) {
+// Draws the cells from column from to column to (from 0, to not drawn; the
+// whole row without them) of row y (1-25) as they are held, with the cursor
+// where it stands on them; nothing until the screen has a size.
+Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   const shown = this.shown[y - 1];
   if (!this.cell || !shown) return;
   const g = this.context;
   const top = (y - 1) * this.row;
   g.save();
   g.beginPath();
-  g.rect(0, top, COLUMNS * this.cell, this.row);
+  g.rect(from * this.cell, top, (to - from) * this.cell, this.row);
   g.clip();
-  for (let x = 0; x < COLUMNS; x++) this.drawCell(x, top, shown.text.charCodeAt(x), shown.attrs[x]);
+  for (let x = from; x < to; x++) this.drawCell(x, top, shown.text.charCodeAt(x), shown.attrs[x]);
   const c = this.cursor;
   if (c.shown && c.y === y) {
     const from = top + Math.round(c.first * this.row / 8);
