@@ -19,8 +19,8 @@ side at the same time), so that both meet the machine in the same state:
   its own, with an empty cache);
 - the page idle at the name window, the credit line running, side by side
   with the reference, each in a browser of its own: the main thread's task
-  time (Chromium's own count of it), the CPU of the main thread of the
-  page's renderer process and of all its renderer processes, per minute of
+  time (Chromium's own count of it; Firefox has none that BiDi reads) and
+  the CPU of the browser's renderer (web content) processes, per minute of
   idle, and the page's wake-ups beside the credit line's steps;
 - key to frame: from the keydown to the paint of the frame after it (a
   message posted from the next animation frame runs once it is painted),
@@ -205,10 +205,9 @@ def first_paints(engine, urls, loads):
         browser.close()
 
 
-def process_cpu(pid, thread=None):
-    """CPU seconds used so far by process pid (or by its thread)."""
-    where = "/proc/%d/task/%d/stat" % (pid, thread) if thread else "/proc/%d/stat" % pid
-    fields = pathlib.Path(where).read_text().rsplit(")", 1)[1].split()
+def process_cpu(pid):
+    """CPU seconds used so far by process pid, all its threads."""
+    fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
@@ -222,10 +221,10 @@ def renderers(engine, browser):
             command = (stat.parent / "cmdline").read_bytes()
         except OSError:
             continue
-        # Chromium writes its arguments over its command line as one text;
+        # Both write their arguments over their command lines as one text;
         # Firefox's web content processes end theirs with "tab".
         kinds[pid] = (b"--type=renderer" in command if engine == "chromium" else
-                      b"-contentproc" in command and command.rstrip(b"\0").endswith(b"\0tab"))
+                      b"-contentproc" in command and command.rstrip(b"\0").endswith(b" tab"))
 
     def under_browser(pid):
         while pid > 1:
@@ -248,9 +247,8 @@ def task_time(engine, tab):
 
 def idle(engine, urls, seconds):
     """The pages of urls side by side, each in a browser of its own, idle
-    together for seconds: per page and minute, the main thread's task time,
-    the CPU of its renderer's main thread (the process that runs it, found as
-    the one that used most CPU while it loaded) and of all the browser's
+    together for seconds: per page and minute, the main thread's task time
+    (None where the engine does not count it) and the CPU of the browser's
     renderers; and for the editor's page (the first) its wake-ups and the
     credit line's steps per second."""
     browsers = []
@@ -267,12 +265,10 @@ def idle(engine, urls, seconds):
         editor.evaluate(STEP_PROBE)
         time.sleep(2)
         groups = [renderers(engine, browser) for browser in browsers]
-        mains = [max(group, key=process_cpu) for group in groups]
 
         def used():
-            return [(task_time(engine, tab), process_cpu(main, main),
-                     sum(process_cpu(pid) for pid in group))
-                    for tab, main, group in zip(tabs, mains, groups)]
+            return [(task_time(engine, tab), sum(process_cpu(pid) for pid in group))
+                    for tab, group in zip(tabs, groups)]
 
         wakes, steps = editor.evaluate("[page.stats.wakes, steps]")
         before, begun = used(), time.monotonic()
@@ -345,7 +341,6 @@ def figures(engine, args, dist, folder, module):
                      ratio(*medians)))
         runs = [idle(engine, [page_url, reference_url], args.idle) for _ in range(args.runs)]
         names = ["main thread's task time (s per minute)",
-                 "CPU of the renderer's main thread (CPU-s per minute)",
                  "CPU of the renderers (CPU-s per minute)"]
         for i, name in enumerate(names):
             page = [run[0][0][i] for run in runs]

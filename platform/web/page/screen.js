@@ -3,8 +3,10 @@
 // lines and the blocks are drawn on that grid rather than taken from the
 // font, and the canvas is sized and placed so that the browser shows each
 // of its pixels as one pixel of the display, whatever the zoom. The text
-// stays in the page beside it, a row of text for each row of the screen,
-// for reading back, copying and assistive technology.
+// stays in the page as the canvas's content, a row of text for each row of
+// the screen, for reading back, copying and assistive technology: the
+// browser keeps it for them and neither lays it out nor paints it, so that
+// a row that changes costs its drawing on the canvas alone.
 "use strict";
 
 const COLUMNS = 80;
@@ -78,15 +80,13 @@ function pixelGrid(ratio) {
 function Screen(element) {
   this.element = element;
   this.canvas = document.createElement("canvas");
-  this.canvas.setAttribute("aria-hidden", "true");
   element.appendChild(this.canvas);
   this.context = this.canvas.getContext("2d");
   this.rows = [];  // the text of each row, for reading back
   this.shown = []; // what each row holds: {text, attrs, blinks}, or undefined
   for (let y = 0; y < ROWS; y++) {
     const row = document.createElement("div");
-    row.className = "row";
-    element.appendChild(row);
+    this.canvas.appendChild(row);
     this.rows.push(row);
   }
   this.cell = 0; // device pixels to a cell, and to a row; 0 until fitted
@@ -155,6 +155,7 @@ Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   const g = this.context;
   const top = (y - 1) * this.row;
   g.save();
+  this.fill = null;
   g.beginPath();
   g.rect(from * this.cell, top, (to - from) * this.cell, this.row);
   g.clip();
@@ -162,7 +163,7 @@ Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   const c = this.cursor;
   if (c.shown && c.y === y) {
     const from = top + Math.round(c.first * this.row / 8);
-    g.fillStyle = PC_COLOURS[c.fg];
+    this.paint(PC_COLOURS[c.fg]);
     g.fillRect(
         (c.x - 1) * this.cell, from, this.cell,
         top + Math.round((c.last + 1) * this.row / 8) - from);
@@ -175,14 +176,14 @@ Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
 Screen.prototype.drawCell = function(x, top, code, attr) {
   const g = this.context;
   const left = x * this.cell;
-  g.fillStyle = PC_COLOURS[(attr >> 4) & 7];
+  this.paint(PC_COLOURS[(attr >> 4) & 7]);
   g.fillRect(left, top, this.cell, this.row);
   if (code === 0x20 || code === 0xa0 || (attr & 0x80 && this.blinkOff)) return;
   const fg = attr & 15;
   const arms = LINE_ARMS.get(code);
   const block = BLOCKS.get(code);
   const shade = SHADES.get(code);
-  g.fillStyle = shade ? this.pattern(shade, fg) : PC_COLOURS[fg];
+  this.paint(shade ? this.pattern(shade, fg) : PC_COLOURS[fg]);
   if (arms) {
     this.drawLines(left, top, arms);
   } else if (block) {
@@ -196,6 +197,14 @@ Screen.prototype.drawCell = function(x, top, code, attr) {
   } else if (this.fontIn) {
     g.fillText(String.fromCharCode(code), left, top + this.baseline);
   }
+};
+
+// Sets the canvas's fill style where it is another: the browser parses a
+// colour at each setting, and a row sets one for each of its cells.
+Screen.prototype.paint = function(style) {
+  if (this.fill === style) return;
+  this.context.fillStyle = style;
+  this.fill = style;
 };
 
 // The strokes of a line glyph in the cell at left, top, with arms toward
@@ -335,8 +344,6 @@ Screen.prototype.fit = function(box) {
   const style = this.element.style;
   style.width = COLUMNS * cell / ratio + "px";
   style.height = ROWS * row / ratio + "px";
-  style.setProperty("--font", cell / glyphWidth / ratio + "px");
-  style.setProperty("--row", row / ratio + "px");
   const onGrid = (at) => Math.round(at / grid.css) * grid.css;
   const left = Math.max(0, (area.width - COLUMNS * cell / ratio) / 2);
   const top = Math.max(0, (area.height - ROWS * row / ratio) / 2);
