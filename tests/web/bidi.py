@@ -22,7 +22,7 @@ import time
 
 import websocket
 
-from devtools import DEADLINE, PageTab
+from devtools import DEADLINE, PageTab, take_event
 
 FIREFOX = "/usr/bin/firefox-esr"
 
@@ -156,16 +156,7 @@ class Browser:
     def wait_event(self, method, timeout=DEADLINE, match=lambda params: True):
         """The first kept event of method that match accepts, taken out of
         the kept ones; waits for it up to timeout seconds."""
-        deadline = time.monotonic() + timeout
-        while True:
-            for event in self.events:
-                if event["method"] == method and match(event["params"]):
-                    self.events.remove(event)
-                    return event["params"]
-            try:
-                self._receive(deadline)
-            except (TimeoutError, websocket.WebSocketTimeoutException):
-                raise TimeoutError("no %s event" % method) from None
+        return take_event(self, method, timeout, lambda event: match(event["params"]))
 
     def tab(self, width=1024, height=720, scale=1, touch=False):
         """A new tab whose window is width x height CSS pixels, scale device

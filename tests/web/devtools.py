@@ -71,6 +71,22 @@ class Server:
         self.httpd.server_close()
 
 
+def take_event(browser, method, timeout, match):
+    """The first event of method among the browser's kept ones (its events,
+    added to by its _receive) that match accepts, taken out of them; waits
+    for it up to timeout seconds. Its params."""
+    deadline = time.monotonic() + timeout
+    while True:
+        for event in browser.events:
+            if event["method"] == method and match(event):
+                browser.events.remove(event)
+                return event["params"]
+        try:
+            browser._receive(deadline)
+        except (TimeoutError, websocket.WebSocketTimeoutException):
+            raise TimeoutError("no %s event" % method) from None
+
+
 class Browser:
     """Chromium with a fresh profile; events are kept by session."""
 
@@ -128,18 +144,8 @@ class Browser:
     def wait_event(self, method, session=None, timeout=DEADLINE, match=lambda params: True):
         """The first kept event of method (for session) that match accepts,
         taken out of the kept ones; waits for it up to timeout seconds."""
-        deadline = time.monotonic() + timeout
-        while True:
-            for event in self.events:
-                if event["method"] == method and (session is None or
-                                                  event.get("sessionId") == session):
-                    if match(event["params"]):
-                        self.events.remove(event)
-                        return event["params"]
-            try:
-                self._receive(deadline)
-            except (TimeoutError, websocket.WebSocketTimeoutException):
-                raise TimeoutError("no %s event" % method) from None
+        return take_event(self, method, timeout, lambda event: (
+            session is None or event.get("sessionId") == session) and match(event["params"]))
 
     def tab(self, width=1024, height=720, scale=1, touch=False):
         """A new tab whose window is width x height CSS pixels, scale device
