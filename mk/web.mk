@@ -8,6 +8,9 @@
 #                     and vantorel.html; and vantorel-VERSION-web.zip of it
 #   make test-web     dist-web, then the page's tests in headless Chromium
 #                     beside the native build's editor (part of `make test`)
+#   make test-web-firefox
+#                     the same in headless Firefox ESR, those of the tests a
+#                     second engine runs (part of `make test`)
 #   make bench-web    the page's figures (bench/web/page_bench.py)
 #
 # Both builds use Debian's emscripten, offline, and first install the web
@@ -24,7 +27,7 @@ WEB_CONFIGURE = NODE_PATH=/usr/share/nodejs emcmake cmake -S . -G "$(GENERATOR)"
 	-DCMAKE_BUILD_TYPE=MinSizeRel -DVANTOREL_TESTS=OFF -DVANTOREL_TOOLS=OFF \
 	-DVANTOREL_WERROR=$(WERROR) -DVANTOREL_PYTHON=$(WEB_PYTHON)
 
-.PHONY: web web-single dist-web test-web bench-web
+.PHONY: web web-single dist-web test-web test-web-firefox bench-web
 
 web:
 	@$(DEPS) install web
@@ -41,29 +44,39 @@ web-single:
 dist-web: web web-single
 	$(WEB_PYTHON) platform/web/page_build.py dist $(WEB_BUILD) $(WEB_SINGLE_BUILD) $(WEB_DIST) $(WEB_ZIP)
 
-# What the page's tests need besides make and CMake: the web group of
-# tools/deps.sh, tmux (the test group) and the native build's editor and
-# make_pilot (which `make test` builds first), to compare with.
+# What the page's tests in the browser $(1) need besides make and CMake:
+# the web group of tools/deps.sh, tmux (the test group) and the native
+# build's editor and make_pilot (which `make test` builds first), to
+# compare with.
 web_missing = $(strip \
-	$(foreach p,emcc chromium tmux,$(if $(shell command -v $(p)),,$(p))) \
+	$(foreach p,emcc $(1) tmux,$(if $(shell command -v $(p)),,$(p))) \
 	$(if $(shell $(WEB_PYTHON) -c 'import websocket' 2>/dev/null && echo yes),,python3-websocket) \
 	$(if $(shell $(WEB_PYTHON) -c 'import fontTools' 2>/dev/null && echo yes),,python3-fonttools) \
 	$(if $(shell $(WEB_PYTHON) -c 'import PIL' 2>/dev/null && echo yes),,python3-pil) \
 	$(if $(wildcard /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf),,fonts-dejavu-core) \
 	$(foreach f,$(BUILD)/vantorel $(BUILD)/make_pilot,$(if $(wildcard $(f)),,$(f))))
 
-test-web:
-	@missing="$(web_missing)"; if [ -n "$$missing" ]; then \
-		echo "test-web: not run, missing: $$missing (tools/deps.sh install web test; make build)"; \
+# The page's tests in one browser: $(1) the program it needs, $(2) the
+# engine's name for tests/web/run.py.
+define web_tests
+	@missing="$(call web_missing,$(1))"; if [ -n "$$missing" ]; then \
+		echo "$@: not run, missing: $$missing (tools/deps.sh install web test; make build)"; \
 		[ -z "$$CI" ] || exit 1; \
 	else \
 		$(MAKE) --no-print-directory dist-web && \
 		VANTOREL_WEB_DIST=$(WEB_DIST) VANTOREL_WEB_ZIP=$(WEB_ZIP) VANTOREL_NATIVE_BUILD=$(BUILD) \
-		$(WEB_PYTHON) -B -m unittest discover -s tests/web -t tests/web -v; \
+		$(WEB_PYTHON) -B tests/web/run.py $(2); \
 	fi
+endef
+
+test-web:
+	$(call web_tests,chromium,chromium)
+
+test-web-firefox:
+	$(call web_tests,firefox-esr,firefox)
 
 bench-web: dist-web
 	$(WEB_PYTHON) bench/web/page_bench.py $(WEB_DIST) --build $(WEB_BUILD)
 
-PLATFORM_TESTS += test-web
+PLATFORM_TESTS += test-web test-web-firefox
 PLATFORM_BUILDS += $(WEB_BUILD) $(WEB_SINGLE_BUILD) $(WEB_DIST) $(WEB_ZIP) build-wb

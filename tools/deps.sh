@@ -6,15 +6,15 @@
 #   tools/deps.sh list GROUP...      prints the groups' packages
 #
 # Groups: build (make, make run), test (make test), windows (make windows
-# and its tests under wine), web (make web and its tests in Chromium),
-# linux-dist (make dist-linux: the arm64 build, the Debian packages, and
-# their tests under qemu and lintian), and all of them as all. The
-# packages are Debian 12's, installed with apt-get (through sudo when not
-# root). Where there is no apt-get the script says which of the groups'
-# programs are missing, and stops if any is; where there is Homebrew
-# instead (macOS), it also names the Homebrew packages of the groups and
-# the brew command that installs them. Other systems than Debian 12 are
-# untested.
+# and its tests under wine), web (make web and its tests in Chromium and
+# Firefox ESR), linux-dist (make dist-linux: the arm64 build, the Debian
+# packages, and their tests under qemu and lintian), and all of them as
+# all. The packages are Debian 12's, installed with apt-get (through sudo
+# when not root). Where there is no apt-get the script says which of the
+# groups' programs are missing, and stops if any is; where there is
+# Homebrew instead (macOS), it also names the Homebrew packages of the
+# groups and the brew command that installs them. Other systems than
+# Debian 12 are untested.
 set -euo pipefail
 
 # Columns: group, Debian package, a program the package puts on PATH (- for
@@ -40,6 +40,7 @@ packages=(
   "windows unzip unzip"
   "web emscripten emcc"
   "web chromium chromium"
+  "web firefox-esr firefox-esr"
   "web python3-websocket -"
   "web python3-fonttools -"
   "web python3-pil -"
@@ -54,8 +55,8 @@ packages=(
 # Homebrew's packages for the groups that can be built there (untested).
 # Columns: group, Homebrew formula. The compiler, make and clang come with
 # Xcode's command-line tools. The windows, web and linux-dist groups run
-# Debian's own wine, Chromium, emscripten, cross compiler and package
-# tools, and have no Homebrew list.
+# Debian's own wine, Chromium, Firefox ESR, emscripten, cross compiler and
+# package tools, and have no Homebrew list.
 brew_packages=(
   "build cmake"
   "build ninja"

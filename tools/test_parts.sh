@@ -19,6 +19,7 @@ label() {
     test-asan) echo "sanitizer build (clang, ASan+UBSan)" ;;
     test-windows) echo "Windows edition under wine" ;;
     test-web) echo "page in Chromium" ;;
+    test-web-firefox) echo "page in Firefox" ;;
     test-linux-dist) echo "Linux files to download" ;;
     *) echo "$1" ;;
   esac

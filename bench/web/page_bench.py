@@ -1,25 +1,33 @@
 #!/usr/bin/python3
-"""Measures the browser edition in headless Chromium and prints the figures
-as Markdown tables:
+"""Measures the browser edition beside a page that does the least, in
+headless Chromium and headless Firefox, and prints the figures as Markdown
+tables, each with its ratio to the least page's of the same run.
 
-- the sizes of the files of the folder to host (dist-web/), plain and
-  gzipped, with vantorel.js (inside index.html) and the page's own sources
-  from the build apart;
-- everything a first visit transfers, gzipped as a host would send it:
-  what the page asks for, and what its service worker asks for after it,
-  from a server that gives the files' times (as static hosts do) and from
-  one that tells the browser to keep nothing;
-- the first frame after navigation (the first screen the program shows,
-  in milliseconds since the navigation began), over fresh loads;
-- key to frame: from a keydown to the moment the page's handler returns
-  with the new screen in the page (in script), and to the next paint;
-- the idle CPU of the page's renderer process at the pilot name window,
-  the credit line running, side by side in one browser with the renderers
-  of a page that changes one line of text as often and of a blank page,
-  and the page's wake-ups beside the credit line's steps.
+The least page (the reference, written by this script) is what any page
+must do to show the same changing line: it loads a WebAssembly module of
+the program's size that does nothing (a custom section holding the
+program's own bytes, so that it weighs what they weigh, gzipped too), and
+draws one row of 80 cells on a canvas, once at the start and again at the
+credit line's cadence and at each key, in the browser's own monospace font:
+no web font, nothing else in the page. Each figure is measured for the
+page and the reference in turns (loads and keys interleaved, idle side by
+side at the same time), so that both meet the machine in the same state:
 
-    bench/web/page_bench.py DIST_DIR [--build DIR] [--loads N] [--keys N]
-                            [--idle SECONDS] [--runs N]
+- the bytes of a first visit, gzipped as a host sends them (the page's from
+  a host that gives the files' times, the service worker's included);
+- first contentful paint, over cold loads (each a fresh tab in a context of
+  its own, with an empty cache);
+- the page idle at the name window, the credit line running, side by side
+  with the reference, each in a browser of its own: the main thread's task
+  time (Chromium's own count of it; Firefox has none that BiDi reads) and
+  the CPU of the browser's renderer (web content) processes, per minute of
+  idle, and the page's wake-ups beside the credit line's steps;
+- key to frame: from the keydown to the paint of the frame after it (a
+  message posted from the next animation frame runs once it is painted),
+  Down in the main menu against the reference's redraw of its row.
+
+    bench/web/page_bench.py DIST_DIR [--build DIR] [--engines chromium,firefox]
+                            [--loads N] [--keys N] [--idle SECONDS] [--runs N]
 """
 import argparse
 import gzip
@@ -30,41 +38,79 @@ import sys
 import tempfile
 import time
 
-# The helpers beside this file are imported without leaving compiled copies
+# The helpers beside the tests are imported without leaving compiled copies
 # in the tree.
 sys.dont_write_bytecode = True
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tests" / "web"))
+import bidi  # noqa: E402
 import devtools  # noqa: E402
 
+DRIVERS = {"chromium": devtools, "firefox": bidi}
 # The page's own files: its sources, and the sample pilot's script, which
 # the build writes.
 PAGE_SOURCES = ROOT / "platform" / "web" / "page"
 PAGE = ["index.html", "page.css", "loading.js", "files.js", "screen.js", "touch.js", "status.js",
         "page.js"]
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# The credit line steps every second tick of the PC clock's 18.2065 a
+# second.
+STEP_MS = 2000 / 18.2065
+
+REFERENCE = """<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>reference</title>
+<style>html, body { margin: 0; background: #202020; } canvas { display: block; }</style>
+</head><body><canvas id="row"></canvas><script>
+"use strict";
+WebAssembly.compileStreaming(fetch("reference.wasm"))
+    .then((module) => WebAssembly.instantiate(module, {}));
+const canvas = document.getElementById("row");
+const ratio = devicePixelRatio, cell = 12 * ratio, high = 23 * ratio;
+canvas.width = 80 * cell;
+canvas.height = high;
+canvas.style.width = 80 * cell / ratio + "px";
+const g = canvas.getContext("2d");
+g.font = 20 * ratio + "px monospace";
+const line = " ".repeat(80) + "Created by : the credit line that scrolls through its box" +
+    " ".repeat(80);
+let at = 0;
+window.frames = 0;
+function draw() {
+  g.fillStyle = "#aaaaaa";
+  g.fillRect(0, 0, canvas.width, canvas.height);
+  g.fillStyle = "#aa00aa";
+  g.fillText(line.substr(at, 80), 0, 17 * ratio);
+  at = (at + 1) % (line.length - 80);
+  frames++;
+}
+draw();
+setInterval(draw, STEP_MS);
+addEventListener("keydown", (event) => {
+  event.preventDefault();
+  draw();
+});
+</script></body></html>
+"""
 
 # Timestamps of each keydown: at its start (a capturing listener, which
-# runs before the page's), after the page's own handler (a listener added
-# after it), and after the next paint (a message posted from the next
-# animation frame runs once that frame is painted).
+# runs before the page's), and after the next paint.
 KEY_PROBE = """window.keyTimes = [];
-window.addEventListener("keydown", () => keyTimes.push([performance.now()]), true);
 window.addEventListener("keydown", () => {
-  const times = keyTimes[keyTimes.length - 1];
-  times.push(performance.now());
+  const times = [performance.now()];
+  keyTimes.push(times);
   requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => times.push(performance.now());
     channel.port2.postMessage(0);
   });
-});"""
+}, true);"""
 
-# Counts the steps of the credit line (row 4 repainted: its records of one
-# step come to the observer together).
+# Counts the steps of the credit line (row 4's text changed).
 STEP_PROBE = """window.steps = 0;
 new MutationObserver(() => steps++).observe(page.screen.rows[3],
                                             { childList: true, subtree: true });"""
+
+FIRST_PAINT = "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime"
 
 
 def kb(size):
@@ -75,6 +121,33 @@ def gzipped(data):
     return len(gzip.compress(data, 9))
 
 
+def leb128(n):
+    out = bytearray()
+    while True:
+        byte, n = n & 0x7F, n >> 7
+        out.append(byte | (0x80 if n else 0))
+        if not n:
+            return bytes(out)
+
+
+def idle_module(program):
+    """A valid WebAssembly module of program's size that does nothing: its
+    header and one custom section holding program's bytes, cut to fit."""
+    name = b"\x03pad"
+    payload = len(program) - 8 - 1 - len(name)
+    while 8 + 1 + len(leb128(len(name) + payload)) + len(name) + payload > len(program):
+        payload -= 1
+    return (b"\0asm\1\0\0\0" + b"\0" + leb128(len(name) + payload) + name +
+            program[:payload])
+
+
+def write_reference(folder, dist):
+    module = idle_module((dist / "vantorel.wasm").read_bytes())
+    (folder / "reference.wasm").write_bytes(module)
+    (folder / "reference.html").write_text(REFERENCE.replace("STEP_MS", repr(STEP_MS)))
+    return module
+
+
 def sizes(dist, build):
     def both(paths):
         data = [pathlib.Path(p).read_bytes() for p in paths]
@@ -82,103 +155,76 @@ def sizes(dist, build):
 
     rows = [(name, both([dist / name])) for name in sorted(p.name for p in dist.iterdir())]
     if (build / "vantorel.js").exists():
-        rows.append(("vantorel.js (inside index.html)", both([build / "vantorel.js"])))
+        rows.append(("of index.html: vantorel.js", both([build / "vantorel.js"])))
     own = [PAGE_SOURCES / n for n in PAGE] + [build / "sample.js"]
     if all(pathlib.Path(p).exists() for p in own):
-        rows.append(("the page's own sources (%s, sample.js)" % ", ".join(PAGE), both(own)))
+        rows.append(("of index.html: the page's own sources", both(own)))
     return ["| %s | %s | %s |" % (name, kb(p), kb(g)) for name, (p, g) in rows]
 
 
-def first_visit(dist, cached):
-    """Bytes a first visit transfers, gzipped, from a server that gives the
-    files' times (cached) or tells the browser to keep nothing: what the
-    page asked for until its first screen, and what was asked for in all
-    once its service worker holds the files; with the answers that sent no
-    bytes (the file unchanged)."""
-    server = devtools.Server(dist, cached=cached)
-    browser = devtools.Browser()
+def first_visit(engine, folder, address, ready):
+    """Bytes a first visit to address transfers, gzipped, from a server of
+    folder that gives the files' times, once ready (a script condition) is
+    true and the asking has stopped."""
+    server = devtools.Server(folder, cached=True)
+    browser = DRIVERS[engine].Browser()
     try:
         tab = browser.tab()
-        tab.open(server.url)
-        tab.wait_for("page.stats.frames > 0")
-        first = list(server.requests)
-        tab.evaluate("navigator.serviceWorker.ready.then(() => true)", awaited=True)
-        time.sleep(0.5)
-        every = list(server.requests)
+        tab.open(server.url + address)
+        tab.wait_for(ready)
+        asked = -1
+        while asked != len(server.requests):
+            asked = len(server.requests)
+            time.sleep(1)
+        requests = list(server.requests)
     finally:
         browser.close()
         server.close()
-
-    def sent(requests):
-        total = 0
-        for path, status in requests:
-            name = path.split("?")[0].lstrip("/") or "index.html"
-            if status == 200:
-                total += gzipped((dist / name).read_bytes())
-        return total, sum(1 for _, status in requests if status == 304), len(requests)
-
-    return sent(first), sent(every)
+    total = 0
+    for path, status in requests:
+        name = path.split("?")[0].lstrip("/") or "index.html"
+        if status == 200:
+            total += gzipped((folder / name).read_bytes())
+    return total, len(requests)
 
 
-def spread(values, unit="ms", digits=2):
-    values = sorted(values)
-    p99 = values[min(len(values) - 1, int(len(values) * 0.99))]
-    f = "%%.%df" % digits
-    return ("median " + f + " %s (" + f + "-" + f + "), 99th percentile " + f) % (
-        statistics.median(values), unit, values[0], values[-1], p99)
-
-
-def first_frames(url, loads):
-    browser = devtools.Browser()
+def first_paints(engine, urls, loads):
+    """First contentful paint of each of urls, in ms after navigation, over
+    loads cold loads each, the urls taking turns."""
+    browser = DRIVERS[engine].Browser()
     try:
-        frames = []
+        paints = [[] for _ in urls]
         for _ in range(loads):
-            tab = browser.tab()
-            tab.open(url)
-            frames.append(tab.wait_for("page.stats.firstFrame"))
-            tab.close()
-        return frames
-    finally:
-        browser.close()
-
-
-def key_times(server, keys):
-    browser = devtools.Browser()
-    try:
-        tab = browser.tab()
-        tab.open(server.url + "index.html")
-        tab.wait_for("page.stats.frames > 0")
-        tab.evaluate("page.files.addSample('DEMO.plt', Uint8Array.from(atob(SAMPLE_PILOT),"
-                     " (c) => c.charCodeAt(0)))")
-        tab.type("demo")
-        tab.key("Enter")
-        tab.wait_for("page.screen.text().some((row) => row.includes('Main Menu'))")
-        tab.evaluate(KEY_PROBE)
-        for n in range(keys):
-            tab.key("ArrowDown")
-            tab.wait_for("keyTimes.length === %d && keyTimes[%d].length === 3" % (n + 1, n))
-        times = tab.evaluate("keyTimes")
-        return [t[1] - t[0] for t in times], [t[2] - t[0] for t in times]
+            for url, kept in zip(urls, paints):
+                tab = browser.tab()
+                tab.open(url)
+                kept.append(tab.wait_for(FIRST_PAINT))
+                tab.close()
+        return paints
     finally:
         browser.close()
 
 
 def process_cpu(pid):
-    """CPU seconds used so far by process pid."""
+    """CPU seconds used so far by process pid, all its threads."""
     fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def renderers(browser):
-    """The pids of the browser's renderer processes (under its zygote)."""
+def renderers(engine, browser):
+    """The pids of the browser's renderer (content) processes."""
     parents, kinds = {}, {}
     for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
         try:
             pid = int(stat.parent.name)
             parents[pid] = int(stat.read_text().rsplit(")", 1)[1].split()[1])
-            kinds[pid] = b"--type=renderer" in (stat.parent / "cmdline").read_bytes()
+            command = (stat.parent / "cmdline").read_bytes()
         except OSError:
             continue
+        # Both write their arguments over their command lines as one text;
+        # Firefox's web content processes end theirs with "tab".
+        kinds[pid] = (b"--type=renderer" in command if engine == "chromium" else
+                      b"-contentproc" in command and command.rstrip(b"\0").endswith(b" tab"))
 
     def under_browser(pid):
         while pid > 1:
@@ -190,100 +236,168 @@ def renderers(browser):
     return {pid for pid, renderer in kinds.items() if renderer and under_browser(pid)}
 
 
-def idle(urls, seconds):
-    """The pages of urls side by side, each in a browser of its own, at the
-    same time: the CPU-s per minute of each browser's renderers (its page's,
-    and the spare ones it keeps, which idle) while the pages sit idle
-    together; and for the editor's page (the first) its wake-ups and the
+def task_time(engine, tab):
+    """The main thread's task time of the tab's renderer so far, in seconds
+    (Chromium's count; None where the engine has none)."""
+    if engine != "chromium":
+        return None
+    metrics = tab.send("Performance.getMetrics")["metrics"]
+    return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+
+def idle(engine, urls, seconds):
+    """The pages of urls side by side, each in a browser of its own, idle
+    together for seconds: per page and minute, the main thread's task time
+    (None where the engine does not count it) and the CPU of the browser's
+    renderers; and for the editor's page (the first) its wake-ups and the
     credit line's steps per second."""
     browsers = []
     try:
         tabs = []
         for url in urls:
-            browsers.append(devtools.Browser())
+            browsers.append(DRIVERS[engine].Browser())
             tabs.append(browsers[-1].tab())
+            if engine == "chromium":
+                tabs[-1].send("Performance.enable")
             tabs[-1].open(url)
         editor = tabs[0]
         editor.wait_for("page.stats.frames > 0")
         editor.evaluate(STEP_PROBE)
-        time.sleep(1)
-        pids = [renderers(browser) for browser in browsers]
+        time.sleep(2)
+        groups = [renderers(engine, browser) for browser in browsers]
 
         def used():
-            return [sum(process_cpu(pid) for pid in group) for group in pids]
+            return [(task_time(engine, tab), sum(process_cpu(pid) for pid in group))
+                    for tab, group in zip(tabs, groups)]
 
         wakes, steps = editor.evaluate("[page.stats.wakes, steps]")
-        cpu, begun = used(), time.monotonic()
+        before, begun = used(), time.monotonic()
         time.sleep(seconds)
         elapsed = time.monotonic() - begun
-        spent = [(now - then) * 60 / elapsed for now, then in zip(used(), cpu)]
+        after = used()
         wakes_now, steps_now = editor.evaluate("[page.stats.wakes, steps]")
-        return spent, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
+        per_minute = [[None if a is None else (a - b) * 60 / elapsed for a, b in zip(now, then)]
+                      for now, then in zip(after, before)]
+        return per_minute, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
     finally:
         for browser in browsers:
             browser.close()
+
+
+def key_frames(engine, page_url, reference_url, keys):
+    """Key to frame in ms, keys times for the page (Down in the main menu)
+    and for the reference, taking turns, each in a browser of its own."""
+    browsers, tabs = [], []
+    try:
+        for url in (page_url, reference_url):
+            browsers.append(DRIVERS[engine].Browser())
+            tabs.append(browsers[-1].tab())
+            tabs[-1].open(url)
+        page = tabs[0]
+        page.wait_for("page.stats.frames > 0")
+        page.evaluate("page.files.addSample('DEMO.plt', fromBase64(SAMPLE_PILOT))")
+        page.type("demo")
+        page.key("Enter")
+        page.wait_for("page.screen.text().some((row) => row.includes('Main Menu'))")
+        for tab in tabs:
+            tab.evaluate(KEY_PROBE)
+        for n in range(keys):
+            for tab in tabs:
+                tab.key("ArrowDown")
+                tab.wait_for("keyTimes.length === %d && keyTimes[%d].length === 2" % (n + 1, n))
+        return [[t[1] - t[0] for t in tab.evaluate("keyTimes")] for tab in tabs]
+    finally:
+        for browser in browsers:
+            browser.close()
+
+
+def percentile(values, share):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(len(values) * share))]
+
+
+def ratio(a, b):
+    return "%.2f" % (a / b) if a is not None and b else "-"
+
+
+def figures(engine, args, dist, folder, module):
+    """The rows of the engine's table: figure, page, reference, ratio."""
+    rows = []
+    page_bytes, page_asked = first_visit(
+        engine, dist, "", "navigator.serviceWorker.ready.then(() => true) && page.stats.frames")
+    reference_bytes = gzipped((folder / "reference.html").read_bytes()) + gzipped(module)
+    rows.append(("bytes of a first visit, gzipped", "%s (%d requests)" % (kb(page_bytes),
+                                                                          page_asked),
+                 "%s (2 requests)" % kb(reference_bytes), ratio(page_bytes, reference_bytes)))
+    page_server, reference_server = devtools.Server(dist), devtools.Server(folder)
+    try:
+        page_url = page_server.url + "index.html"
+        reference_url = reference_server.url + "reference.html"
+        paints = first_paints(engine, [page_url, reference_url], args.loads)
+        medians = [statistics.median(p) for p in paints]
+        rows.append(("first contentful paint, median of %d cold loads (ms)" % args.loads,
+                     "%.1f (%.1f-%.1f)" % (medians[0], min(paints[0]), max(paints[0])),
+                     "%.1f (%.1f-%.1f)" % (medians[1], min(paints[1]), max(paints[1])),
+                     ratio(*medians)))
+        runs = [idle(engine, [page_url, reference_url], args.idle) for _ in range(args.runs)]
+        names = ["main thread's task time (s per minute)",
+                 "CPU of the renderers (CPU-s per minute)"]
+        for i, name in enumerate(names):
+            page = [run[0][0][i] for run in runs]
+            reference = [run[0][1][i] for run in runs]
+            if None in page:
+                continue
+            rows.append(("idle: " + name + ", median of %d runs" % args.runs,
+                         "%.3f (%.3f-%.3f)" % (statistics.median(page), min(page), max(page)),
+                         "%.3f (%.3f-%.3f)" % (statistics.median(reference), min(reference),
+                                               max(reference)),
+                         ratio(statistics.median(page), statistics.median(reference)) +
+                         " (runs: %s)" % ", ".join(ratio(p, r) for p, r in zip(page, reference))))
+        rows.append(("idle: wake-ups / credit line steps per second",
+                     "%.2f / %.2f" % (statistics.median(r[1] for r in runs),
+                                      statistics.median(r[2] for r in runs)),
+                     "%.2f" % (1000 / STEP_MS), "-"))
+        page_keys, reference_keys = key_frames(engine, page_url, reference_url, args.keys)
+        for name, share in (("median", 0.5), ("99th percentile", 0.99)):
+            page, reference = percentile(page_keys, share), percentile(reference_keys, share)
+            rows.append(("key to frame, %s of %d keys (ms)" % (name, args.keys),
+                         "%.2f" % page, "%.2f" % reference, ratio(page, reference)))
+    finally:
+        page_server.close()
+        reference_server.close()
+    return rows
+
+
+def load():
+    return "%.1f" % os.getloadavg()[0]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("dist")
     parser.add_argument("--build", default="build-web")
+    parser.add_argument("--engines", default="chromium,firefox")
     parser.add_argument("--loads", type=int, default=20)
-    parser.add_argument("--keys", type=int, default=100)
-    parser.add_argument("--idle", type=float, default=10)
+    parser.add_argument("--keys", type=int, default=200)
+    parser.add_argument("--idle", type=float, default=20)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
     dist, build = pathlib.Path(args.dist).resolve(), pathlib.Path(args.build).resolve()
-    scratch = tempfile.TemporaryDirectory()
-    pathlib.Path(scratch.name, "blank.html").write_text("<!doctype html><title>blank</title>\n")
-    # What any page pays for changing a line of text at the credit line's
-    # cadence, for comparison.
-    pathlib.Path(scratch.name, "tick.html").write_text(
-        "<!doctype html><title>tick</title><div id=line>0</div><script>let n = 0;\n"
-        "setInterval(() => { line.textContent = n++; }, 1000 / 9.1);</script>\n")
     print("| file | plain | gzipped |\n|---|---|---|")
     print("\n".join(sizes(dist, build)))
-    visits = {cached: first_visit(dist, cached) for cached in (True, False)}
-    server, blank = devtools.Server(dist), devtools.Server(scratch.name)
-    try:
-        frames = first_frames(server.url + "index.html", args.loads)
-        single_frames = first_frames((dist / "vantorel.html").as_uri(), args.loads)
-        script, paint = key_times(server, args.keys)
-        runs = [idle([server.url + "index.html", blank.url + "tick.html", blank.url + "blank.html"],
-                     args.idle) for _ in range(args.runs)]
-    finally:
-        server.close()
-        blank.close()
-        scratch.cleanup()
-
-    def med(values, digits=3):
-        values = sorted(values)
-        f = "%%.%df" % digits
-        return (f + " (" + f + "-" + f + ")") % (statistics.median(values), values[0], values[-1])
-
-    print()
-    print("| figure | value |\n|---|---|")
-    for cached, what in ((True, "a host that gives the files' times"),
-                         (False, "a host that says to keep nothing")):
-        (first, _, asked), (every, unchanged, all_asked) = visits[cached]
-        print("| first visit from %s: to the first screen / with the service worker's files"
-              " (gzipped) | %s in %d requests / %s in %d requests, %d of them answered"
-              " \"unchanged\" |" % (what, kb(first), asked, kb(every), all_asked, unchanged))
-    print("| first frame after navigation, %d local loads | %s |"
-          % (args.loads, spread(frames, digits=1)))
-    print("| first frame of vantorel.html opened from the disk, %d loads | %s |"
-          % (args.loads, spread(single_frames, digits=1)))
-    print("| key to frame in script, %d keys (Down in the main menu) | %s |"
-          % (args.keys, spread(script)))
-    print("| key to the next paint | %s |" % spread(paint))
-    print("| idle CPU of the renderers side by side, CPU-s per minute: the page / a page changing"
-          " a line 9.1 times a second / a blank page | %s / %s / %s |"
-          % tuple(med([run[0][i] for run in runs]) for i in range(3)))
-    print("| the page's renderer over the line-changing page's, per run | %s |"
-          % ", ".join("%.2f" % (run[0][0] / run[0][1]) if run[0][1] else "-" for run in runs))
-    print("| wake-ups per second / credit line steps per second | %s / %s |"
-          % (med([run[1] for run in runs]), med([run[2] for run in runs])))
-    print("\n%d runs of %g s idle each; medians with the range." % (args.runs, args.idle))
+    with tempfile.TemporaryDirectory(prefix="vantorel-reference-") as scratch:
+        folder = pathlib.Path(scratch)
+        module = write_reference(folder, dist)
+        for engine in args.engines.split(","):
+            started = load()
+            rows = figures(engine, args, dist, folder, module)
+            print("\n%s, load average %s at the start and %s at the end:\n" % (
+                engine, started, load()))
+            print("| figure | the page | the reference | ratio |\n|---|---|---|---|")
+            for row in rows:
+                print("| %s | %s | %s | %s |" % row)
+    print("\n%d loads, %d runs of %g s idle, %d keys per engine; medians with the range."
+          % (args.loads, args.runs, args.idle, args.keys))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 DevTools protocol: a local HTTP server on 127.0.0.1 serving a build
 directory, a browser with a fresh profile beside it, and tabs in browser
 contexts of their own, with the few calls the tests need (evaluate, keys,
-clicks and taps, file input, downloads, screenshots). Runs with
-/usr/bin/python3 and Debian's python3-websocket.
+clicks and taps, file input, downloads, screenshots, the viewport and its
+pixel ratio, going offline). Firefox has the same calls over WebDriver
+BiDi (bidi.py); what a tab of either does with them alone is PageTab's.
+Runs with /usr/bin/python3 and Debian's python3-websocket.
 """
 import base64
 import functools
@@ -12,6 +14,7 @@ import json
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import tempfile
 import threading
@@ -68,6 +71,22 @@ class Server:
         self.httpd.server_close()
 
 
+def take_event(browser, method, timeout, match):
+    """The first event of method among the browser's kept ones (its events,
+    added to by its _receive) that match accepts, taken out of them; waits
+    for it up to timeout seconds. Its params."""
+    deadline = time.monotonic() + timeout
+    while True:
+        for event in browser.events:
+            if event["method"] == method and match(event):
+                browser.events.remove(event)
+                return event["params"]
+        try:
+            browser._receive(deadline)
+        except (TimeoutError, websocket.WebSocketTimeoutException):
+            raise TimeoutError("no %s event" % method) from None
+
+
 class Browser:
     """Chromium with a fresh profile; events are kept by session."""
 
@@ -76,8 +95,11 @@ class Browser:
         flags = FLAGS + list(extra_flags) + ["--user-data-dir=" + self.profile]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
+        # A process group of its own, so that every process it starts ends
+        # with it.
         self.process = subprocess.Popen([CHROMIUM] + flags + ["about:blank"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         port_file = pathlib.Path(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + DEADLINE
         while not (port_file.exists() and len(port_file.read_text().split("\n")) >= 2):
@@ -122,21 +144,14 @@ class Browser:
     def wait_event(self, method, session=None, timeout=DEADLINE, match=lambda params: True):
         """The first kept event of method (for session) that match accepts,
         taken out of the kept ones; waits for it up to timeout seconds."""
-        deadline = time.monotonic() + timeout
-        while True:
-            for event in self.events:
-                if event["method"] == method and (session is None or
-                                                  event.get("sessionId") == session):
-                    if match(event["params"]):
-                        self.events.remove(event)
-                        return event["params"]
-            try:
-                self._receive(deadline)
-            except (TimeoutError, websocket.WebSocketTimeoutException):
-                raise TimeoutError("no %s event" % method) from None
+        return take_event(self, method, timeout, lambda event: (
+            session is None or event.get("sessionId") == session) and match(event["params"]))
 
-    def tab(self, width=1024, height=720):
-        return Tab(self, width, height)
+    def tab(self, width=1024, height=720, scale=1, touch=False):
+        """A new tab whose window is width x height CSS pixels, scale device
+        pixels to each; with touch, a phone's (a finger for a pointer, its
+        viewport rules)."""
+        return Tab(self, width, height, scale, touch)
 
     def close(self):
         try:
@@ -147,8 +162,13 @@ class Browser:
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            pass
+        # Whatever of the browser is left, its renderers among them.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
 
@@ -166,11 +186,43 @@ NAMED_KEYS.update({"F%d" % n: ("F%d" % n, 111 + n, "") for n in range(1, 13)})
 MODIFIERS = {"Alt": 1, "Ctrl": 2, "Meta": 4, "Shift": 8}
 
 
-class Tab:
+class PageTab:
+    """What a tab of either browser does with its own calls alone (evaluate,
+    key, click_at, tap_at)."""
+
+    def wait_for(self, condition, timeout=DEADLINE):
+        """Waits until the script condition is true; its last value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(condition)
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(0.02)
+
+    def type(self, text):
+        for c in text:
+            self.key(c)
+
+    def centre(self, selector):
+        """The middle of the element's box, in CSS pixels of the viewport."""
+        return self.evaluate("""(() => {
+          const box = document.querySelector(%r).getBoundingClientRect();
+          return [box.left + box.width / 2, box.top + box.height / 2]; })()""" % selector)
+
+    def click(self, selector):
+        """A click of the mouse's left button in the middle of the element."""
+        self.click_at(*self.centre(selector))
+
+    def tap(self, selector):
+        """A finger's tap in the middle of the element (in a touch tab)."""
+        self.tap_at(*self.centre(selector))
+
+
+class Tab(PageTab):
     """A tab in a browser context of its own (its own storage and
     downloads)."""
 
-    def __init__(self, browser, width, height):
+    def __init__(self, browser, width, height, scale, touch):
         self.browser = browser
         self.context = browser.send("Target.createBrowserContext")["browserContextId"]
         target = browser.send("Target.createTarget", {
@@ -181,8 +233,10 @@ class Tab:
                                     {"targetId": target, "flatten": True})["sessionId"]
         for domain in ("Page", "Runtime", "Network", "Log"):
             self.send(domain + ".enable")
-        self.send("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        if touch:
+            self.send("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                             "maxTouchPoints": 5})
+        self.set_viewport(width, height, scale, touch)
         self.downloads = tempfile.mkdtemp(prefix="vantorel-downloads-")
         browser.send("Browser.setDownloadBehavior", {
             "behavior": "allowAndName", "downloadPath": self.downloads, "eventsEnabled": True,
@@ -194,25 +248,30 @@ class Tab:
     def wait_event(self, method, timeout=DEADLINE, match=lambda params: True):
         return self.browser.wait_event(method, self.session, timeout, match)
 
+    def set_viewport(self, width, height, scale=1, mobile=False):
+        """A viewport of width x height CSS pixels, scale device pixels to
+        each; mobile, with a phone's viewport rules."""
+        self.send("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+
+    def run_first(self, source):
+        """Runs the script source in every document the tab opens from now
+        on, before the document's own scripts."""
+        self.send("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
     def open(self, url):
         self.send("Page.navigate", {"url": url})
         self.wait_event("Page.loadEventFired")
 
-    def evaluate(self, expression, awaited=False):
+    def evaluate(self, expression, awaited=False, gesture=False):
+        """The value of the script expression (of its promise, awaited);
+        gesture, as if the visitor had just pressed something."""
         result = self.send("Runtime.evaluate", {
-            "expression": expression, "returnByValue": True, "awaitPromise": awaited})
+            "expression": expression, "returnByValue": True, "awaitPromise": awaited,
+            "userGesture": gesture})
         if "exceptionDetails" in result:
             raise RuntimeError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
-
-    def wait_for(self, condition, timeout=DEADLINE):
-        """Waits until the script condition is true; its last value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(condition)
-            if value or time.monotonic() > deadline:
-                return value
-            time.sleep(0.02)
 
     def key(self, name, modifiers=()):
         """Presses and lets go of one key: a named one, or a character."""
@@ -230,31 +289,21 @@ class Tab:
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": name, "code": code,
                                              "windowsVirtualKeyCode": vk, "modifiers": bits})
 
-    def type(self, text):
-        for c in text:
-            self.key(c)
-
-    def centre(self, selector):
-        """The middle of the element's box, in CSS pixels of the viewport."""
-        return self.evaluate("""(() => {
-          const box = document.querySelector(%r).getBoundingClientRect();
-          return [box.left + box.width / 2, box.top + box.height / 2]; })()""" % selector)
-
-    def click(self, selector):
-        """A click of the mouse's left button in the middle of the element."""
-        x, y = self.centre(selector)
+    def click_at(self, x, y):
+        """A click of the mouse's left button at x, y (CSS pixels of the
+        viewport)."""
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
                                                    "button": "left", "clickCount": 1})
 
-    def tap(self, selector):
-        """A finger's tap in the middle of the element (touch emulation on)."""
-        x, y = self.centre(selector)
+    def tap_at(self, x, y):
+        """A finger's tap at x, y (in a touch tab)."""
         self.send("Input.dispatchTouchEvent", {"type": "touchStart",
                                                "touchPoints": [{"x": x, "y": y}]})
         self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def set_files(self, selector, paths):
+        self.send("DOM.enable")
         document = self.send("DOM.getDocument")["root"]["nodeId"]
         node = self.send("DOM.querySelector", {"nodeId": document, "selector": selector})
         self.send("DOM.setFileInputFiles", {"files": [str(p) for p in paths],
@@ -268,6 +317,28 @@ class Tab:
                                 p["state"] == "completed")
         path = pathlib.Path(self.downloads, begun["guid"])
         return begun["suggestedFilename"], path.read_bytes()
+
+    def downloads_begun(self):
+        """The downloads begun and not yet taken by next_download."""
+        return [e for e in self.browser.events if e["method"] == "Browser.downloadWillBegin"]
+
+    def requests(self):
+        """The addresses the tab asked for so far."""
+        return {e["params"]["request"]["url"] for e in self.browser.events
+                if e["method"] == "Network.requestWillBeSent"
+                and e.get("sessionId") == self.session}
+
+    def errors(self):
+        """What the tab's scripts threw and what it logged as errors (a
+        refusal of the page's content policy among them)."""
+        return [e["params"] for e in self.browser.events if e.get("sessionId") == self.session
+                and (e["method"] == "Runtime.exceptionThrown"
+                     or (e["method"] == "Log.entryAdded"
+                         and e["params"]["entry"]["level"] == "error"))]
+
+    def go_offline(self):
+        self.send("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
     def screenshot(self, path=None):
         """The viewport as PNG bytes, in device pixels; written to path too

@@ -1,8 +1,13 @@
 """What the page's tests share: where the builds are, the sample pilot, and
 a test case that serves the folder to host (dist-web/) on 127.0.0.1, starts
-headless Chromium once for its tests, and opens the page in a fresh tab for
-each, with the helpers to drive it. Every tab a test opens is checked at
-its end: no script failed and the page's content policy refused nothing.
+the headless browser once for its tests, and opens the page in a fresh tab
+for each, with the helpers to drive it. Every tab a test opens is checked
+at its end: no script failed and the page's content policy refused
+nothing.
+
+The browser is VANTOREL_WEB_ENGINE's: chromium (the default, over the
+DevTools protocol) or firefox (over WebDriver BiDi). Every test runs in
+Chromium; those marked in_both run in Firefox too (run.py chooses).
 """
 import os
 import pathlib
@@ -11,8 +16,12 @@ import tempfile
 import time
 import unittest
 
+import bidi
 import devtools
 from terminal import Terminal
+
+ENGINE = os.environ.get("VANTOREL_WEB_ENGINE", "chromium")
+DRIVERS = {"chromium": devtools, "firefox": bidi}
 
 DIST = pathlib.Path(os.environ.get("VANTOREL_WEB_DIST", "dist-web")).resolve()
 ZIP = pathlib.Path(os.environ.get("VANTOREL_WEB_ZIP", "vantorel-2.0-web.zip")).resolve()
@@ -83,6 +92,12 @@ page.takeKey = function () {
 };"""
 
 
+def in_both(test):
+    """Marks a test that runs in Firefox as well as in Chromium."""
+    test.engines = ("chromium", "firefox")
+    return test
+
+
 def sample_pilot(*fields):
     """A pilot file from the native make_pilot, with fields set."""
     with tempfile.TemporaryDirectory() as scratch:
@@ -95,7 +110,7 @@ class PageCase(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = devtools.Server(DIST)
-        cls.browser = devtools.Browser()
+        cls.browser = DRIVERS[ENGINE].Browser()
 
     @classmethod
     def tearDownClass(cls):
@@ -111,12 +126,7 @@ class PageCase(unittest.TestCase):
         self.new_tab()
 
     def tearDown(self):
-        sessions = {tab.session for tab in self.tabs}
-        errors = [e["params"] for e in self.browser.events
-                  if e.get("sessionId") in sessions
-                  and (e["method"] == "Runtime.exceptionThrown"
-                       or (e["method"] == "Log.entryAdded"
-                           and e["params"]["entry"]["level"] == "error"))]
+        errors = [error for tab in self.tabs for error in tab.errors()]
         for tab in self.tabs:
             tab.close()
         for terminal in self.terminals:
@@ -128,14 +138,8 @@ class PageCase(unittest.TestCase):
         """The page in a new tab (self.tab from then on): a window of
         width x height CSS pixels, scale device pixels to each; with touch,
         a phone's (a finger for a pointer, its viewport rules)."""
-        self.tab = self.browser.tab(width, height)
+        self.tab = self.browser.tab(width, height, scale, touch)
         self.tabs.append(self.tab)
-        if touch:
-            self.tab.send("Emulation.setTouchEmulationEnabled", {"enabled": True,
-                                                                 "maxTouchPoints": 5})
-        if scale != 1 or touch:
-            self.tab.send("Emulation.setDeviceMetricsOverride", {
-                "width": width, "height": height, "deviceScaleFactor": scale, "mobile": touch})
         self.open_page(url)
         return self.tab
 
@@ -143,9 +147,7 @@ class PageCase(unittest.TestCase):
         """What the browser's zoom does to the tab's window of width x height:
         a viewport smaller by zoom, and as many device pixels more to each
         CSS pixel; the window itself keeps its size."""
-        self.tab.send("Emulation.setDeviceMetricsOverride", {
-            "width": round(width / zoom), "height": round(height / zoom),
-            "deviceScaleFactor": zoom, "mobile": False})
+        self.tab.set_viewport(round(width / zoom), round(height / zoom), zoom)
         self.settle("innerWidth === %d" % round(width / zoom))
 
     def settle(self, condition):
@@ -224,7 +226,6 @@ class PageCase(unittest.TestCase):
             path.write_bytes(data)
             paths.append(path)
         taken = self.tab.evaluate("page.files.taken")
-        self.tab.send("DOM.enable")
         self.tab.set_files("#file-input", paths)
         self.assertTrue(self.tab.wait_for("page.files.taken === %d" % (taken + len(files))))
 

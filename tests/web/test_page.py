@@ -10,10 +10,11 @@ the same screens, the same bytes saved.
 import base64
 
 from page_case import (OPFS_READ, OPFS_WRITE, PAGE_FILES, PAGE_MAY_ASK, PC_COLOURS, RECORD_TAKEN,
-                       PageCase, sample_pilot)
+                       PageCase, in_both, sample_pilot)
 
 
 class Page(PageCase):
+    @in_both
     def test_a_session_saves_what_the_terminal_edition_saves(self):
         demo = sample_pilot()
         self.give_files({"DEMO.plt": demo})
@@ -43,17 +44,79 @@ class Page(PageCase):
         self.assertNotEqual(saved, demo)
         # Nothing but the page's own files was ever asked for, and each of
         # those it needs was.
-        asked = {e["params"]["request"]["url"] for e in self.browser.events
-                 if e["method"] == "Network.requestWillBeSent"
-                 and e.get("sessionId") == self.tab.session}
         files = set()
-        for url in asked:
+        for url in self.tab.requests():
             if not url.startswith(("blob:", "data:")):
                 self.assertTrue(url.startswith(self.server.url), url)
                 files.add(url[len(self.server.url):])
         self.assertLessEqual(files, PAGE_MAY_ASK)
         self.assertLessEqual(PAGE_FILES, files)
 
+    @in_both
+    def test_a_session_through_every_screen_saves_what_the_terminal_edition_saves(self):
+        demo = sample_pilot()
+        self.give_files({"DEMO.plt": demo})
+        terminal = self.terminal({"DEMO.plt": demo})
+        # The main menu uncovered: its last item shows whole only once the
+        # screen over it has closed.
+        menu = "║     Tour Of Duty      ║"
+        # Columns: the keys, and what both editions then show. Each screen
+        # changes something: the choice screens by a letter or the bar, the
+        # forms a field each, Historical Combat a row's score and patch.
+        steps = [
+            (list("demo") + ["Enter"], "Main Menu"),
+            (["s"], "Captured"), (["k"], menu),
+            (["r"], "Lieutenant"), (["ArrowDown", "Enter"], menu),
+            (["e"], "Veteran"), (["ArrowDown", "ArrowDown", "Enter"], menu),
+            (["m"], "Corellian Cross    : Y"), (["n", "Enter"], "Corellian Cross    : N"),
+            (["Ctrl+End", "Enter"], menu),
+            (["p"], "X-Wing - Level: 6"), (["3", "Enter", "Ctrl+End", "Enter"], menu),
+            (["h"], "X-Wing     2       15870     Y"),
+            (["ArrowDown", "Enter"] + list("1234") + ["Enter"], "X-Wing     2        1234"),
+            (["n", "Enter"], "X-Wing     2        1234     N"), (["Escape"], menu),
+            (["t"], "Current - Tour: 2"), (["3", "Enter"], "Current - Tour: 3"),
+            (["Ctrl+End", "Enter"], menu),
+            (["Escape"], "Save Changes To Pilot?"),
+        ]
+        for keys, text in steps:
+            self.both(terminal, keys, text)
+            self.same_screen(terminal)
+        self.answer_save("y", terminal)
+        name, saved = self.tab.next_download()
+        self.assertEqual(name, "DEMO.plt")
+        self.assertEqual(saved, terminal.file("DEMO.plt"))
+        # Every screen wrote its field: seven places differ from the sample.
+        self.assertGreaterEqual(sum(a != b for a, b in zip(saved, demo)), 7)
+
+    @in_both
+    def test_the_content_policy_refuses_nothing_the_page_does(self):
+        # Every refusal of the policy, from the document's first script on.
+        record = ("window.refused = []; document.addEventListener('securitypolicyviolation',"
+                  " (e) => refused.push(e.violatedDirective + ' ' + e.blockedURI));")
+        self.tab.run_first(record)
+        self.open_page()
+        self.give_files({"DEMO.plt": sample_pilot()})
+        self.tab.type("demo")
+        self.keys(["Enter"], "Main Menu")
+        self.keys(["h"], "Historical Combat")
+        self.keys(["Escape", "Escape"], "Save Changes To Pilot?")
+        self.answer_save("y")
+        self.tab.next_download()
+        self.tab.click("#sample")
+        self.assertTrue(self.wait_async("navigator.serviceWorker.ready.then(() => true)"))
+        self.assertEqual(self.tab.evaluate("refused"), [])
+        # What the policy refuses is told: an image from another address, in
+        # a tab of its own whose refusal this test does not check.
+        other = self.browser.tab()
+        self.addCleanup(other.close)
+        other.run_first(record)
+        other.open(self.server.url + "index.html")
+        other.evaluate("document.body.appendChild(document.createElement('img')).src ="
+                       " 'http://localhost:9/refused.png'")
+        self.assertTrue(other.wait_for("refused.length === 1"))
+        self.assertIn("img-src", other.evaluate("refused[0]"))
+
+    @in_both
     def test_the_screen_reads_back_as_the_terminal_shows_it_in_the_pc_colours(self):
         self.same_screen(self.terminal({}))
         black, blue, cyan, magenta, grey, dark, white = (PC_COLOURS[n] for n in (0, 1, 3, 5, 7, 8, 15))
@@ -83,6 +146,7 @@ class Page(PageCase):
         self.assertTrue(self.wait_text("Main Menu"))
         self.assertTrue(self.tab.wait_for("!page.screen.cursor.shown"))
 
+    @in_both
     def test_a_lone_esc_acts_with_no_key_after_it_and_ends_the_program_which_starts_again(self):
         self.give_files({"DEMO.plt": sample_pilot()})
         self.tab.type("demo")
@@ -163,8 +227,7 @@ class Page(PageCase):
         self.assertTrue(self.wait_text("X-Wing - Level: 6"))
         # A refused key beeps while its Entry Error box shows; the 7 typed
         # at once after it closes the box and is the field's next key.
-        self.tab.send("Runtime.evaluate", {"expression": "document.getElementById('sound').click()",
-                                           "userGesture": True})
+        self.tab.evaluate("document.getElementById('sound').click()", gesture=True)
         self.tab.type("x7")
         self.assertTrue(self.wait_text("X-Wing - Level: 7"), self.screen())
         self.assertFalse(any("Entry Error" in row for row in self.screen()))
@@ -226,8 +289,7 @@ class Page(PageCase):
         self.assertEqual(saved, terminal.file("demo.PLT"))
         self.assertEqual(len(saved), 1800)
         self.assertEqual(saved[2], 2, "the status byte: Killed")
-        self.assertFalse([e for e in self.browser.events
-                          if e["method"] == "Browser.downloadWillBegin"], "no download")
+        self.assertFalse(self.tab.downloads_begun(), "no download")
 
     def test_a_folder_pilot_changed_on_disk_is_overwritten_only_when_asked_again(self):
         demo = sample_pilot()

@@ -4,7 +4,7 @@ typed only into a field, and the name window's headlines and saved note
 are the terminal edition's."""
 import unittest
 
-from page_case import PageCase, sample_pilot
+from page_case import PageCase, in_both, sample_pilot
 
 
 class Finding(PageCase):
@@ -48,6 +48,23 @@ class Finding(PageCase):
         self.credit_moves(2)
         self.assertTrue(self.shows("Save Changes To Pilot?"), self.screen())
         self.answer_save("n")
+
+    @in_both
+    def test_a_copy_of_a_selection_that_reaches_the_screen_is_the_screen_s_text(self):
+        copy = ("(() => { const copy = new ClipboardEvent('copy', {clipboardData:"
+                " new DataTransfer(), bubbles: true, cancelable: true});"
+                " document.dispatchEvent(copy); return copy.clipboardData.getData('text/plain');"
+                " })()")
+        self.assertEqual(self.tab.evaluate(copy), "", "nothing selected, nothing copied")
+        self.tab.evaluate("getSelection().selectAllChildren(document.body)")
+        rows = self.tab.evaluate(copy).split("\n")
+        self.assertEqual(len(rows), 25)
+        # The credit line moves on its own: every other row is as shown.
+        shown = self.screen()
+        self.assertEqual(rows[:3] + rows[4:], shown[:3] + shown[4:])
+        self.assertIn("Pilot Name:", rows[6])
+        self.tab.evaluate("getSelection().selectAllChildren(document.getElementById('help'))")
+        self.assertEqual(self.tab.evaluate(copy), "", "the browser's own copy elsewhere")
 
     def test_the_headline_says_why_and_a_save_leaves_its_note(self):
         self.give_files({"DEMO.plt": sample_pilot()})

@@ -16,7 +16,7 @@ import zipfile
 from fontTools.ttLib import TTFont
 
 import devtools
-from page_case import DIST, ROOT, ZIP, PageCase, sample_pilot
+from page_case import DIST, ROOT, ZIP, PageCase, in_both, sample_pilot
 
 # The folder to host holds these and nothing else.
 ICONS = ["icon-32.png", "icon-180.png", "icon-192.png", "icon-512.png"]
@@ -88,6 +88,7 @@ class Offline(PageCase):
         self.assertTrue(self.wait_async("navigator.serviceWorker.ready.then(() => true)"))
         return self.tab.evaluate(CACHED, awaited=True)
 
+    @in_both
     def test_after_a_first_visit_the_page_opens_with_no_network(self):
         server, _ = self.serve_copy()
         held = self.first_visit(server)
@@ -103,8 +104,7 @@ class Offline(PageCase):
                                  "manifest.webmanifest", *named}))
         self.assertLessEqual({"icon-192.png", "icon-512.png"}, set(named))
         server.close()
-        self.tab.send("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.tab.go_offline()
         for address in (server.url, server.url + "index.html?again"):
             self.open_page(address)
             self.assertTrue(self.tab.wait_for("[...document.fonts].some((font) =>"
@@ -144,6 +144,7 @@ class SingleFile(PageCase):
         self.terminals = []
         self.new_tab(url=(DIST / "vantorel.html").as_uri())
 
+    @in_both
     def test_the_single_file_runs_from_the_disk_with_its_sample_pilot(self):
         tab = self.tab
         self.assertTrue(tab.wait_for("[...document.fonts].some((font) =>"
@@ -154,12 +155,14 @@ class SingleFile(PageCase):
         self.assertEqual(sample, sample_pilot())
         tab.type("demo")
         self.keys(["Enter"], "Main Menu")
-        asked = {e["params"]["request"]["url"] for e in self.browser.events
-                 if e["method"] == "Network.requestWillBeSent"
-                 and e.get("sessionId") == tab.session}
-        self.assertEqual({u for u in asked if not u.startswith(("data:", "blob:"))},
-                         {(DIST / "vantorel.html").as_uri()})
+        # The page itself at most (Firefox tells no request of a file), and
+        # no resource of any address.
+        self.assertLessEqual({u for u in tab.requests() if not u.startswith(("data:", "blob:"))},
+                             {(DIST / "vantorel.html").as_uri()})
+        self.assertEqual(tab.evaluate("performance.getEntriesByType('resource').map((e) => e.name)"
+                                      ".filter((u) => !/^(data|blob):/.test(u))"), [])
 
+    @in_both
     def test_open_folder_is_off_from_the_disk_and_says_why(self):
         folder = self.tab.evaluate("""(() => {
           const button = document.getElementById("open-folder");

@@ -7,7 +7,7 @@ import io
 
 from PIL import Image, ImageStat
 
-from page_case import PC_COLOURS, PageCase, RECORD_TAKEN, sample_pilot
+from page_case import PC_COLOURS, PageCase, RECORD_TAKEN, in_both, sample_pilot
 
 # Where the screen stands in its box and how large it is, in CSS pixels,
 # its cells and rows in device pixels, the device pixels to one, whether
@@ -161,6 +161,7 @@ class Layout(PageCase):
         bitmap, shown = g["canvas"][:2], g["canvas"][2:]
         self.assertTrue(all(abs(a - b) < 0.05 for a, b in zip(bitmap, shown)), (what, g["canvas"]))
 
+    @in_both
     def test_the_screen_fits_the_window_on_whole_pixels(self):
         for width, height, scale in ((1025, 720, 1), (700, 421, 1), (1600, 1000, 1),
                                      (1100, 430, 1), (1024, 720, 2), (833, 601, 1.5)):
@@ -208,6 +209,7 @@ class Layout(PageCase):
             self.assertEqual(before[name], after[name], name)
         return image, before, changed
 
+    @in_both
     def test_the_screen_is_clean_at_every_pixel_ratio_and_cell_size(self):
         # Columns: the window in CSS pixels, and device pixels to one. The
         # first two give cells of 8 and 12 device pixels, the thinnest

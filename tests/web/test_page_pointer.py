@@ -4,7 +4,7 @@ answer the question; a whole session so saves what the same session by keys
 saves."""
 import unittest
 
-from page_case import PageCase, sample_pilot
+from page_case import PageCase, in_both, sample_pilot
 
 # The cell at column x, row y of the screen (1-based), in the viewport's
 # CSS pixels: its middle.
@@ -22,16 +22,10 @@ class Pointer(PageCase):
         return self.tab.evaluate(CELL_AT % (x, y))
 
     def click_cell(self, x, y):
-        at_x, at_y = self.cell_at(x, y)
-        for kind in ("mousePressed", "mouseReleased"):
-            self.tab.send("Input.dispatchMouseEvent", {"type": kind, "x": at_x, "y": at_y,
-                                                       "button": "left", "clickCount": 1})
+        self.tab.click_at(*self.cell_at(x, y))
 
     def tap_cell(self, x, y):
-        at_x, at_y = self.cell_at(x, y)
-        self.tab.send("Input.dispatchTouchEvent", {"type": "touchStart",
-                                                   "touchPoints": [{"x": at_x, "y": at_y}]})
-        self.tab.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.tab.tap_at(*self.cell_at(x, y))
 
     def session(self, point):
         """Opens DEMO from the pilot list, chooses Status Change and Killed,
@@ -65,11 +59,13 @@ class Pointer(PageCase):
         self.assertTrue(self.wait_text("DEMO.plt saved"), self.screen())
         return self.tab.next_download()
 
+    @in_both
     def test_a_session_by_clicks_saves_what_the_keys_save(self):
         by_keys = self.session(None)
         self.new_tab()
         self.assertEqual(self.session(self.click_cell), by_keys)
 
+    @in_both
     def test_a_session_by_taps_saves_what_the_keys_save(self):
         by_keys = self.session(None)
         self.new_tab(390, 844, 3, touch=True)

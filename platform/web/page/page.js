@@ -317,6 +317,17 @@ function wirePage() {
   page.files.onchange = () => statusLine.files();
   page.files.onsave = (what) => statusLine.show(what);
   window.addEventListener("keydown", (event) => page.keydown(event));
+  // The screen's text is its canvas's content, which a selection does not
+  // take in: the copy of a selection that reaches the screen (Ctrl+A, then
+  // Ctrl+C) is the screen's 25 rows.
+  document.addEventListener("copy", (event) => {
+    const selection = getSelection();
+    if (!selection || selection.isCollapsed || !event.clipboardData ||
+        !selection.containsNode(page.screen.element, true))
+      return;
+    event.preventDefault();
+    event.clipboardData.setData("text/plain", page.screen.text().join("\n"));
+  });
   window.addEventListener("paste", (event) => {
     if (!screenHasKeyboard() || !event.clipboardData) return;
     event.preventDefault();

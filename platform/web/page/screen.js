@@ -3,8 +3,10 @@
 // lines and the blocks are drawn on that grid rather than taken from the
 // font, and the canvas is sized and placed so that the browser shows each
 // of its pixels as one pixel of the display, whatever the zoom. The text
-// stays in the page beside it, a row of text for each row of the screen,
-// for reading back, copying and assistive technology.
+// stays in the page as the canvas's content, a row of text for each row of
+// the screen, for reading back, copying and assistive technology: the
+// browser keeps it for them and neither lays it out nor paints it, so that
+// a row that changes costs its drawing on the canvas alone.
 "use strict";
 
 const COLUMNS = 80;
@@ -78,15 +80,13 @@ function pixelGrid(ratio) {
 function Screen(element) {
   this.element = element;
   this.canvas = document.createElement("canvas");
-  this.canvas.setAttribute("aria-hidden", "true");
   element.appendChild(this.canvas);
   this.context = this.canvas.getContext("2d");
   this.rows = [];  // the text of each row, for reading back
   this.shown = []; // what each row holds: {text, attrs, blinks}, or undefined
   for (let y = 0; y < ROWS; y++) {
     const row = document.createElement("div");
-    row.className = "row";
-    element.appendChild(row);
+    this.canvas.appendChild(row);
     this.rows.push(row);
   }
   this.cell = 0; // device pixels to a cell, and to a row; 0 until fitted
@@ -100,13 +100,26 @@ function Screen(element) {
   this.cursor = {x: 1, y: 1, first: 6, last: 7, fg: 7, shown: false};
 }
 
-// Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes.
+// Paints row y (1-25) from 80 UTF-16 code units and 80 PC attributes. Only
+// the cells that changed are drawn again, with one more on either side (a
+// glyph may reach a little into its neighbours).
 Screen.prototype.paintRow = function(y, text, attrs) {
+  const was = this.shown[y - 1];
   const shown = {text: String.fromCharCode.apply(null, text), attrs: Uint8Array.from(attrs)};
   shown.blinks = shown.attrs.some((a) => a & 0x80);
   this.shown[y - 1] = shown;
+  let from = 0, to = COLUMNS;
+  if (was) {
+    while (from < to && was.text[from] === shown.text[from] &&
+           was.attrs[from] === shown.attrs[from])
+      from++;
+    while (to > from && was.text[to - 1] === shown.text[to - 1] &&
+           was.attrs[to - 1] === shown.attrs[to - 1])
+      to--;
+    if (from === to) return;
+  }
   this.rows[y - 1].textContent = shown.text;
-  this.drawRow(y);
+  this.drawRow(y, Math.max(0, from - 1), Math.min(COLUMNS, to + 1));
   this.keepBlinking();
 };
 
@@ -133,22 +146,24 @@ Screen.prototype.text = function() {
   return this.rows.map((row) => row.textContent);
 };
 
-// Draws row y (1-25) as it is held, with the cursor where it stands on it;
-// nothing until the screen has a size.
-Screen.prototype.drawRow = function(y) {
+// Draws the cells from column from to column to (from 0, to not drawn; the
+// whole row without them) of row y (1-25) as they are held, with the cursor
+// where it stands on them; nothing until the screen has a size.
+Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   const shown = this.shown[y - 1];
   if (!this.cell || !shown) return;
   const g = this.context;
   const top = (y - 1) * this.row;
   g.save();
+  this.fill = null;
   g.beginPath();
-  g.rect(0, top, COLUMNS * this.cell, this.row);
+  g.rect(from * this.cell, top, (to - from) * this.cell, this.row);
   g.clip();
-  for (let x = 0; x < COLUMNS; x++) this.drawCell(x, top, shown.text.charCodeAt(x), shown.attrs[x]);
+  for (let x = from; x < to; x++) this.drawCell(x, top, shown.text.charCodeAt(x), shown.attrs[x]);
   const c = this.cursor;
   if (c.shown && c.y === y) {
     const from = top + Math.round(c.first * this.row / 8);
-    g.fillStyle = PC_COLOURS[c.fg];
+    this.paint(PC_COLOURS[c.fg]);
     g.fillRect(
         (c.x - 1) * this.cell, from, this.cell,
         top + Math.round((c.last + 1) * this.row / 8) - from);
@@ -161,14 +176,14 @@ Screen.prototype.drawRow = function(y) {
 Screen.prototype.drawCell = function(x, top, code, attr) {
   const g = this.context;
   const left = x * this.cell;
-  g.fillStyle = PC_COLOURS[(attr >> 4) & 7];
+  this.paint(PC_COLOURS[(attr >> 4) & 7]);
   g.fillRect(left, top, this.cell, this.row);
   if (code === 0x20 || code === 0xa0 || (attr & 0x80 && this.blinkOff)) return;
   const fg = attr & 15;
   const arms = LINE_ARMS.get(code);
   const block = BLOCKS.get(code);
   const shade = SHADES.get(code);
-  g.fillStyle = shade ? this.pattern(shade, fg) : PC_COLOURS[fg];
+  this.paint(shade ? this.pattern(shade, fg) : PC_COLOURS[fg]);
   if (arms) {
     this.drawLines(left, top, arms);
   } else if (block) {
@@ -182,6 +197,14 @@ Screen.prototype.drawCell = function(x, top, code, attr) {
   } else if (this.fontIn) {
     g.fillText(String.fromCharCode(code), left, top + this.baseline);
   }
+};
+
+// Sets the canvas's fill style where it is another: the browser parses a
+// colour at each setting, and a row sets one for each of its cells.
+Screen.prototype.paint = function(style) {
+  if (this.fill === style) return;
+  this.context.fillStyle = style;
+  this.fill = style;
 };
 
 // The strokes of a line glyph in the cell at left, top, with arms toward
@@ -321,8 +344,6 @@ Screen.prototype.fit = function(box) {
   const style = this.element.style;
   style.width = COLUMNS * cell / ratio + "px";
   style.height = ROWS * row / ratio + "px";
-  style.setProperty("--font", cell / glyphWidth / ratio + "px");
-  style.setProperty("--row", row / ratio + "px");
   const onGrid = (at) => Math.round(at / grid.css) * grid.css;
   const left = Math.max(0, (area.width - COLUMNS * cell / ratio) / 2);
   const top = Math.max(0, (area.height - ROWS * row / ratio) / 2);
