@@ -12,8 +12,9 @@
 # is missing. make test runs test-windows, which says so on one line and
 # stops where the group is not installed, and fails for it under CI.
 
-WINDOWS_BUILD ?= build-windows
-WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
+WINDOWS_BUILD ?= build-windows$(BUILD_SUFFIX)
+# One wine prefix for the builds with warnings as errors and without.
+WINDOWS_PREFIX = $(abspath build-windows)/wine
 # What the zip is made with, and what the build and its tests need besides
 # (the icon is drawn by a Python script; the host tests read the zip with
 # unzip). All of them are in the windows group of tools/deps.sh.
@@ -27,7 +28,7 @@ WINE = $(shell command -v wine64 2>/dev/null || ls /usr/lib/wine/wine64 2>/dev/n
                command -v wine 2>/dev/null)
 WINE_ENV = WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all
 
-WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" \
+WINDOWS_CONFIGURE = cmake -S . -G "$(GENERATOR)" \
 	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DVANTOREL_TOOLS=OFF -DVANTOREL_WERROR=$(WERROR)
 
@@ -39,7 +40,7 @@ windows:
 
 # The .exe alone needs no test suite configured.
 windows-exe:
-	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=OFF >/dev/null
+	@$(CONFIGURED) $(WINDOWS_BUILD) $(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantorel
 
 dist-windows: windows
@@ -82,9 +83,9 @@ test-windows:
 
 .PHONY: test-windows-run
 test-windows-run:
-	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=ON >/dev/null
+	@$(CONFIGURED) $(WINDOWS_BUILD) $(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURED) $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target host_windows_tests vantorel make_pilot
 	@$(MAKE) --no-print-directory dist-windows-zip >/dev/null
 	@set -e; export $(WINE_ENV); \

@@ -36,6 +36,7 @@ packages=(
   "windows wine64 -"
   "windows unzip unzip"
   "web emscripten emcc"
+  "web nodejs node"
   "web chromium chromium"
   "web python3-websocket -"
   "web python3-fonttools -"
