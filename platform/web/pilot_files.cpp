@@ -63,8 +63,9 @@ EM_JS(int, page_file_set_size, (int fd, int size), { return Module.page.files.se
 EM_JS(int, page_file_may_write, (const char *path),
       { return Module.page.files.mayWrite(UTF8ToString(path)) ? 1 : 0; });
 
-// Calls back page_list_one(name, context) for each name of the current
-// directory. 1 on success.
+// Asks the page for the names of the current directory and keeps them in
+// Module.page.listed, for page_listed_count and page_listed_name below. 1
+// on success.
 EM_JS(int, page_file_list, (), {
     return Asyncify.handleSleep(function(done) {
         Module.page.files.list(function(names) {
