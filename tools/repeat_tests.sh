@@ -48,11 +48,13 @@ if $load; then
 fi
 
 # What failed in the part whose log is $1, one name a line: the tests that
-# ctest ran and saw fail (each attempt of a test run again counts), the
-# GoogleTest programs run by themselves, and Python's unittest.
+# ctest ran and saw fail (each attempt of a test run again counts; one it
+# was told not to run does not), the GoogleTest programs run by
+# themselves, and Python's unittest.
 failed_in() {
   {
-    sed -nE 's/^.* Test +#[0-9]+: ([^ ]+) .*\*\*\*.*$/\1/p' "$1"
+    sed -nE -e '/\*\*\*(Not Run \(Disabled\)|Skipped)/d' \
+      -e 's/^.* Test +#[0-9]+: ([^ ]+) .*\*\*\*.*$/\1/p' "$1"
     sed -nE 's/^\[  FAILED  \] ([^ ]+) \([0-9]+ ms\)$/\1/p' "$1"
     sed -nE 's/^(FAIL|ERROR): [^ ]+ \(([^)]+)\)$/\2/p' "$1"
   } | sort -u
