@@ -8,6 +8,7 @@
 #   cmake -DSOURCE_DIR=... -P hacking_check.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE_DIR}/cmake/layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/check_faults.cmake)
 file(READ ${SOURCE_DIR}/HACKING.md text)
 # Brackets and semicolons mean something to CMake's lists; the checks need
 # neither.
@@ -25,6 +26,18 @@ function(table_rows header out)
   endif()
   string(REGEX MATCHALL "\\|[^\n]*" rows "${CMAKE_MATCH_1}")
   set(${out} ${rows} PARENT_SCOPE)
+endfunction()
+
+# Adds to faults, for each of items not in the list named known, fault
+# with ITEM replaced by the item.
+function(each_unknown items known fault)
+  foreach(item ${items})
+    if(NOT item IN_LIST ${known})
+      string(REPLACE "ITEM" "${item}" named "${fault}")
+      list(APPEND faults "${named}")
+    endif()
+  endforeach()
+  set(faults ${faults} PARENT_SCOPE)
 endfunction()
 
 # The names in backticks of the cell'th cell of row, in out.
@@ -67,11 +80,7 @@ foreach(row ${rows})
     endif()
   endforeach()
 endforeach()
-foreach(folder ${VANTOREL_LAYERS})
-  if(NOT folder IN_LIST described)
-    list(APPEND faults "layer table: no row for ${folder}")
-  endif()
-endforeach()
+each_unknown("${VANTOREL_LAYERS}" described "layer table: no row for ITEM")
 
 # The fuzz table.
 file(READ ${SOURCE_DIR}/fuzz/CMakeLists.txt fuzz)
@@ -84,15 +93,9 @@ set(listed)
 foreach(row ${rows})
   cell_names("${row}" 0 name)
   list(APPEND listed ${name})
-  if(NOT name IN_LIST targets)
-    list(APPEND faults "fuzz table: ${name}: no target of fuzz/CMakeLists.txt")
-  endif()
 endforeach()
-foreach(target ${targets})
-  if(NOT target IN_LIST listed)
-    list(APPEND faults "fuzz table: no row for the target ${target}")
-  endif()
-endforeach()
+each_unknown("${listed}" targets "fuzz table: ITEM: no target of fuzz/CMakeLists.txt")
+each_unknown("${targets}" listed "fuzz table: no row for the target ITEM")
 
 # The test programs: each tests/<program>_<what>_test.cpp joins the
 # program of the longest name that begins its own.
@@ -121,11 +124,7 @@ foreach(suite ${suites})
     list(APPEND faults "test programs: tests/${suite} joins no program of the table")
   endif()
 endforeach()
-foreach(program ${programs})
-  if(NOT program IN_LIST joined)
-    list(APPEND faults "test programs: ${program}_tests has no tests/${program}_*_test.cpp")
-  endif()
-endforeach()
+each_unknown("${programs}" joined "test programs: ITEM_tests has no tests/ITEM_*_test.cpp")
 
 # Paths in backticks that begin with a folder of the tree, and links.
 vantorel_layer_tops(tops)
@@ -152,9 +151,4 @@ foreach(path ${named})
   endif()
 endforeach()
 
-if(faults)
-  foreach(fault ${faults})
-    message(NOTICE "HACKING.md: ${fault}")
-  endforeach()
-  message(FATAL_ERROR "what HACKING.md says that the tree does not hold (listed above)")
-endif()
+vantorel_check_end("${faults}" "HACKING.md: " "what HACKING.md says that the tree does not hold")
