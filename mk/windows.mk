@@ -13,8 +13,7 @@
 # stops where the group is not installed, and fails for it under CI.
 
 WINDOWS_BUILD ?= build-windows$(BUILD_SUFFIX)
-# One wine prefix for the builds with warnings as errors and without.
-WINDOWS_PREFIX = $(abspath build-windows)/wine
+WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
 # What the zip is made with, and what the build and its tests need besides
 # (the icon is drawn by a Python script; the host tests read the zip with
 # unzip). All of them are in the windows group of tools/deps.sh.

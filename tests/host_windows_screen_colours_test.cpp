@@ -185,6 +185,14 @@ class ScreenColours : public WineInTmux {
         }
     }
 
+    // The credit box's row of the pane, as text.
+    std::string credit_row() {
+        std::istringstream rows(screen());
+        std::string row;
+        for (int y = 1; y <= 4; ++y) std::getline(rows, row);
+        return row;
+    }
+
     // The pane's colours, then its text: two captures.
     Seen capture() {
         Seen now;
@@ -238,6 +246,12 @@ class ScreenColours : public WineInTmux {
             ADD_FAILURE() << "the name window never showed\n" << screen();
             return seen;
         }
+        // The main screen is whole once the credit line has begun to move:
+        // before its first step the credit box is empty, in the colours of
+        // its frame.
+        const std::string credit = credit_row();
+        if (!wait_until([&] { return credit_row() != credit; }))
+            ADD_FAILURE() << "the credit line stands still\n" << screen();
         for (std::size_t s = 0; s < std::size(walk); ++s) {
             // An Esc and a key read together are Alt with that key: a key
             // after an Esc goes once the Esc has closed the screen before.
