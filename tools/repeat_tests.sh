@@ -4,29 +4,33 @@
 # Chromium) N times, and reports each test that ever failed, with how
 # often; and anything a round left running. With --load, beside a busy
 # loop on every core, so that a test that leans on the machine's speed
-# shows itself.
+# shows itself. Given parts (make targets: test-fast, test-windows...),
+# only those, through tools/test_parts.sh.
 #
-#   tools/repeat_tests.sh N [--load]
+#   tools/repeat_tests.sh N [--load] [PART...]
 #
 # make's variables come from the environment (JOBS=4 tools/repeat_tests.sh
 # 5). Each round's output goes into build/repeat-logs/round-<n>/: make's
-# own and each part's log. The status is 0 only when nothing failed in any
-# round.
+# own, each part's log, and ctest's full log of every build directory
+# (<dir>-LastTest.log, which holds the output of a test ctest ran again
+# too). The status is 0 only when nothing failed in any round.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  echo "usage: tools/repeat_tests.sh N [--load]" >&2
+  echo "usage: tools/repeat_tests.sh N [--load] [PART...]" >&2
   exit 2
 }
 rounds=${1:-}
-[[ $rounds =~ ^[1-9][0-9]*$ && $# -le 2 ]] || usage
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || usage
+shift
 load=false
-case ${2:-} in
-  "") ;;
-  --load) load=true ;;
-  *) usage ;;
-esac
+if [[ ${1:-} == --load ]]; then
+  load=true
+  shift
+fi
+parts=("$@")
+for part in "${parts[@]}"; do [[ $part == test-* ]] || usage; done
 
 # The busy loops end with this script, however it ends.
 busy=()
@@ -70,9 +74,16 @@ for ((round = 1; round <= rounds; round++)); do
   mkdir -p "$dir"
   rm -f build/test-logs/*.log
   started=$SECONDS
-  make --no-print-directory test >"$dir/make.log" 2>&1
+  if ((${#parts[@]})); then
+    tools/test_parts.sh "${parts[@]}" >"$dir/make.log" 2>&1
+  else
+    make --no-print-directory test >"$dir/make.log" 2>&1
+  fi
   rc=$?
   cp build/test-logs/*.log "$dir/" 2>/dev/null
+  for last in build*/Testing/Temporary/LastTest.log; do
+    [[ -e $last ]] && cp "$last" "$dir/${last%%/*}-LastTest.log"
+  done
   seen=()
   for log in "$dir"/test-*.log; do
     [[ -e $log ]] || continue
