@@ -68,7 +68,8 @@ dist-windows-zip:
 # The wine prefix is made once and kept (about 700 MB). The wine server and
 # wine's services start before any test with every standard stream on
 # /dev/null: started by a test, they would hold ctest's pipes open and
-# ctest would wait for them. They are stopped at the end, however it ends.
+# ctest would wait for them. They are stopped at the end, however it ends,
+# and waited for: a server still going away would meet the next run's.
 # A test that fails is run once more: once in some 5,000 starts here, wine
 # ended a test program at once, before its main() had written anything.
 test-windows:
@@ -91,7 +92,7 @@ test-windows-run:
 	if [ ! -f "$(WINDOWS_PREFIX)/system.reg" ]; then \
 		echo "test-windows: making the wine prefix $(WINDOWS_PREFIX)"; \
 		wineboot -i </dev/null >/dev/null 2>&1; fi; \
-	trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT; \
+	trap 'wineserver -k </dev/null >/dev/null 2>&1; wineserver -w </dev/null >/dev/null 2>&1 || true' EXIT; \
 	wineserver -p </dev/null >/dev/null 2>&1 || true; \
 	"$(WINE)" cmd /c exit </dev/null >/dev/null 2>&1; \
 	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
