@@ -72,6 +72,8 @@ dist-windows-zip:
 # and waited for: a server still going away would meet the next run's.
 # A test that fails is run once more: once in some 5,000 starts here, wine
 # ended a test program at once, before its main() had written anything.
+# So is the first start of wine's services, which failed once in some 40
+# runs beside a busy loop on every core; what wine said goes into the log.
 test-windows:
 	@missing=""; for tool in $(WINDOWS_TOOLS) $(if $(WINE),,wine); do \
 		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
@@ -94,7 +96,10 @@ test-windows-run:
 		wineboot -i </dev/null >/dev/null 2>&1; fi; \
 	trap 'wineserver -k </dev/null >/dev/null 2>&1; wineserver -w </dev/null >/dev/null 2>&1 || true' EXIT; \
 	wineserver -p </dev/null >/dev/null 2>&1 || true; \
-	"$(WINE)" cmd /c exit </dev/null >/dev/null 2>&1; \
+	for try in 1 2; do \
+		"$(WINE)" cmd /c exit </dev/null >$(WINDOWS_BUILD)/wine-start.log 2>&1 && break; \
+		echo "test-windows: wine did not start (try $$try):"; cat $(WINDOWS_BUILD)/wine-start.log; \
+		[ $$try = 1 ]; done; \
 	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
 		-j $(JOBS)); \
 	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" \
