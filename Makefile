@@ -3,16 +3,26 @@
 # `make run` and `make test` first install what their build needs where
 # the system lacks it (tools/deps.sh, groups build and test).
 
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
+# WERROR=ON (warnings are errors, as CI builds) builds in directories of
+# its own, each build directory's name with -werror: switching between the
+# two never rebuilds, and a build without it, such as make run's, never
+# fails on the warning of a newer compiler.
 WERROR     ?= OFF
+BUILD_SUFFIX := $(if $(filter ON,$(WERROR)),-werror)
+BUILD      ?= build$(BUILD_SUFFIX)
+ASAN_BUILD ?= build-asan$(BUILD_SUFFIX)
 JOBS       ?= $(shell nproc)
 GENERATOR  := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
+# tools/configure.sh configures a build directory only when it was not
+# configured with the same command before; after that the build runs CMake
+# itself when a CMakeLists.txt or a folder's files change. An up-to-date
+# build neither configures nor builds anything.
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DVANTOREL_WERROR=$(WERROR)
+CONFIGURED = tools/configure.sh
 
 PREFIX       ?= /usr/local
-FUZZ_BUILD   ?= build-fuzz
+FUZZ_BUILD   ?= build-fuzz$(BUILD_SUFFIX)
 FUZZ_SECONDS ?= 60
 
 DEPS = tools/deps.sh
@@ -23,13 +33,13 @@ DEPS = tools/deps.sh
 all: build
 
 build:
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURED) $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what the editor needs, so the first run does not wait for the tests.
 editor:
 	@echo "Building the editor in $(BUILD)/..."
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURED) $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	@cmake --build $(BUILD) -j $(JOBS) --target vantorel make_pilot
 
 demo/DEMO.plt: | editor
@@ -51,7 +61,7 @@ test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-asan:
-	@CXX=clang++ $(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON >/dev/null
+	@$(CONFIGURED) $(ASAN_BUILD) CXX=clang++ $(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -69,7 +79,7 @@ test:
 
 # Runs every libFuzzer target for FUZZ_SECONDS seconds each (clang needed).
 fuzz:
-	@CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_TESTS=OFF >/dev/null
+	@$(CONFIGURED) $(FUZZ_BUILD) CXX=clang++ $(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -95,5 +105,8 @@ uninstall: build
 		fi; \
 	done
 
+# Both kinds of each build directory, with warnings as errors and without.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PLATFORM_BUILDS)
+	rm -rf $(sort $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PLATFORM_BUILDS) \
+	  $(foreach tree,$(filter build%,$(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PLATFORM_BUILDS)),\
+	    $(tree:-werror=) $(tree:-werror=)-werror))

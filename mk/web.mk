@@ -16,8 +16,8 @@
 # Both builds use Debian's emscripten, offline, and first install the web
 # group of tools/deps.sh where something is missing.
 
-WEB_BUILD        ?= build-web
-WEB_SINGLE_BUILD ?= build-web-single
+WEB_BUILD        ?= build-web$(BUILD_SUFFIX)
+WEB_SINGLE_BUILD ?= build-web-single$(BUILD_SUFFIX)
 WEB_DIST         ?= dist-web
 WEB_PYTHON       ?= /usr/bin/python3
 WEB_VERSION      := $(shell sed -n "s/^project.vantorel VERSION \([0-9.]*\).*/\1/p" CMakeLists.txt)
@@ -31,12 +31,12 @@ WEB_CONFIGURE = NODE_PATH=/usr/share/nodejs emcmake cmake -S . -G "$(GENERATOR)"
 
 web:
 	@$(DEPS) install web
-	@$(WEB_CONFIGURE) -B $(WEB_BUILD) >/dev/null
+	@$(CONFIGURED) $(WEB_BUILD) $(WEB_CONFIGURE)
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-single:
 	@$(DEPS) install web
-	@$(WEB_CONFIGURE) -B $(WEB_SINGLE_BUILD) -DVANTOREL_WEB_SINGLE=ON >/dev/null
+	@$(CONFIGURED) $(WEB_SINGLE_BUILD) $(WEB_CONFIGURE) -DVANTOREL_WEB_SINGLE=ON
 	cmake --build $(WEB_SINGLE_BUILD) -j $(JOBS)
 
 # Only what is to be hosted: serving build-web/ would serve the build's own

@@ -12,7 +12,7 @@
 # is missing. make test runs test-windows, which says so on one line and
 # stops where the group is not installed, and fails for it under CI.
 
-WINDOWS_BUILD ?= build-windows
+WINDOWS_BUILD ?= build-windows$(BUILD_SUFFIX)
 WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
 # What the zip is made with (tools/dist_archive.py is Python), and what the
 # build and its tests need besides (the icon is drawn by a Python script;
@@ -28,7 +28,7 @@ WINE = $(shell command -v wine64 2>/dev/null || ls /usr/lib/wine/wine64 2>/dev/n
                command -v wine 2>/dev/null)
 WINE_ENV = WINEPREFIX="$(WINDOWS_PREFIX)" WINEDEBUG=-all LC_ALL=C.UTF-8
 
-WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" \
+WINDOWS_CONFIGURE = cmake -S . -G "$(GENERATOR)" \
 	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DVANTOREL_TOOLS=OFF -DVANTOREL_WERROR=$(WERROR)
 
@@ -40,7 +40,7 @@ windows:
 
 # The .exe alone needs no test suite configured.
 windows-exe:
-	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=OFF >/dev/null
+	@$(CONFIGURED) $(WINDOWS_BUILD) $(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantorel
 
 dist-windows: windows
@@ -76,9 +76,12 @@ dist-windows-zip:
 # The wine prefix is made once and kept (about 700 MB). The wine server and
 # wine's services start before any test with every standard stream on
 # /dev/null: started by a test, they would hold ctest's pipes open and
-# ctest would wait for them. They are stopped at the end, however it ends.
+# ctest would wait for them. They are stopped at the end, however it ends,
+# and waited for: a server still going away would meet the next run's.
 # A test that fails is run once more: once in some 5,000 starts here, wine
 # ended a test program at once, before its main() had written anything.
+# So is the first start of wine's services, which failed once in some 40
+# runs beside a busy loop on every core; what wine said goes into the log.
 test-windows:
 	@missing=""; for tool in $(WINDOWS_TOOLS) $(if $(WINE),,wine); do \
 		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
@@ -90,18 +93,21 @@ test-windows:
 
 .PHONY: test-windows-run
 test-windows-run:
-	@$(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=ON >/dev/null
+	@$(CONFIGURED) $(WINDOWS_BUILD) $(WINDOWS_CONFIGURE) -DVANTOREL_TESTS=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURED) $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target host_windows_tests vantorel make_pilot
 	@$(MAKE) --no-print-directory dist-windows-zip >/dev/null
 	@set -e; export $(WINE_ENV); \
 	if [ ! -f "$(WINDOWS_PREFIX)/system.reg" ]; then \
 		echo "test-windows: making the wine prefix $(WINDOWS_PREFIX)"; \
 		wineboot -i </dev/null >/dev/null 2>&1; fi; \
-	trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT; \
+	trap 'wineserver -k </dev/null >/dev/null 2>&1; wineserver -w </dev/null >/dev/null 2>&1 || true' EXIT; \
 	wineserver -p </dev/null >/dev/null 2>&1 || true; \
-	"$(WINE)" cmd /c exit </dev/null >/dev/null 2>&1; \
+	for try in 1 2; do \
+		"$(WINE)" cmd /c exit </dev/null >$(WINDOWS_BUILD)/wine-start.log 2>&1 && break; \
+		echo "test-windows: wine did not start (try $$try):"; cat $(WINDOWS_BUILD)/wine-start.log; \
+		[ $$try = 1 ]; done; \
 	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
 		-j $(JOBS)); \
 	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" VANTOREL_JOBS=$(JOBS) \

@@ -46,19 +46,14 @@ class WineTmux : public WineInTmux {
     std::string row(int y) { return row_of(colours(), y); }
 
     // The credit line moves while the program waits for a key: the top
-    // rows change within five seconds.
+    // rows change.
     bool top_rows_change() {
         const auto top = [this] {
             const std::string now = screen();
             return row_of(now, 3) + row_of(now, 4) + row_of(now, 5);
         };
         const std::string before = top();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (top() != before) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return wait_until([&] { return top() != before; });
     }
 };
 
@@ -78,7 +73,7 @@ TEST_F(WineTmux, TheMainScreenShowsThePcColoursOrTheMonochromeLook) {
     const std::string socket = socket_;
     for (const Case &c : cases) {
         SCOPED_TRACE(*c.env ? c.env : "colour");
-        socket_ = socket + "-" + std::to_string(&c - cases);
+        use_socket(socket + "-" + std::to_string(&c - cases));
         start_exe(c.env);
         ASSERT_TRUE(ready()) << screen();
         ASSERT_TRUE(wait_for("Shameless Plug")) << screen();
@@ -89,7 +84,6 @@ TEST_F(WineTmux, TheMainScreenShowsThePcColoursOrTheMonochromeLook) {
         EXPECT_TRUE(top_rows_change()) << "the credit line stands still";
         keys("Escape");
         expect_ended("1");
-        tmux("kill-server");
     }
 }
 
@@ -116,13 +110,12 @@ TEST_F(WineTmux, TheFieldEditorsKeysDoWhatTheyDoOnLinux) {
             row_of(screen(), 7) + " at " + pane("#{cursor_x},#{cursor_y},#{cursor_flag}");
         keys("Escape");
         expect_ended("1");
-        tmux("kill-server");
         return field;
     };
     const std::string socket = socket_;
-    socket_ = socket + "-linux";
+    use_socket(socket + "-linux");
     const std::string on_linux = field_after_keys(false);
-    socket_ = socket + "-windows";
+    use_socket(socket + "-windows");
     EXPECT_EQ(field_after_keys(true), on_linux);
 }
 
@@ -142,12 +135,11 @@ TEST_F(WineTmux, ThePilotIsSavedAsTheLinuxBuildSavesIt) {
         expect_ended("1");
     };
     const std::string socket = socket_;
-    socket_ = socket + "-linux";
+    use_socket(socket + "-linux");
     edit(false);
     const std::string linux_saved = read_file(dir_ + "/DEMO.plt");
-    tmux("kill-server");
+    use_socket(socket + "-windows");
     std::ofstream(dir_ + "/DEMO.plt", std::ios::binary | std::ios::trunc) << sample;
-    socket_ = socket + "-windows";
     edit(true);
     const std::string windows_saved = read_file(dir_ + "/DEMO.plt");
     EXPECT_EQ(windows_saved.size(), 1706u);
@@ -164,7 +156,7 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
             std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/" + name + "'").c_str()),
             0);
     const std::string socket = socket_;
-    socket_ = socket + "-tab";
+    use_socket(socket + "-tab");
     start_exe();
     ASSERT_TRUE(ready()) << screen();
     keys("b Tab");
@@ -181,7 +173,6 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
     ASSERT_TRUE(wait_for("Pilot Name: ALPHA")) << screen();
     keys("Escape");
     expect_ended("1");
-    tmux("kill-server");
 
     ASSERT_EQ(::mkdir((dir_ + "/game").c_str(), 0755), 0);
     ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/game/DEMO.plt'").c_str()),
@@ -190,7 +181,7 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
         std::system(
             ("'" + binary_dir + "/make_pilot' '" + dir_ + "/want.bin' pilot_status=2").c_str()),
         0);
-    socket_ = socket + "-file";
+    use_socket(socket + "-file");
     start_exe("", "'game\\DEMO.plt'");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     keys("s k");

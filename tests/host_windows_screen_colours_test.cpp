@@ -161,72 +161,6 @@ struct Seen {
     std::string unknown;
 };
 
-class ScreenColours : public WineInTmux {
-  protected:
-    void SetUp() override {
-        WineInTmux::SetUp();
-        if (IsSkipped()) return;
-        for (const char *name : {"DEMO.plt", "DELTA.plt"}) {
-            const std::string command =
-                "'" + binary_dir + "/make_pilot' '" + dir_ + "/" + name + "'";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        }
-    }
-
-    // The pane once it has settled: two captures 100 ms apart with the same
-    // colours, the text showing in both (the credit line scrolls meanwhile,
-    // in colours that stay). The colours and the text are two captures; the
-    // text seen in the earlier round was there before the later colours
-    // were taken, so those are the colours of the screen it is on.
-    Seen settled(const char *shows) {
-        Seen last;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            Seen now;
-            now.attributes = pane_attributes(tmux("capture-pane -p -e -N -t 0"), &now.unknown);
-            now.text = screen();
-            if (now.text.find(shows) != std::string::npos &&
-                last.text.find(shows) != std::string::npos && now.attributes == last.attributes)
-                return now;
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ADD_FAILURE() << "never settled showing " << shows << "\n" << last.text;
-        return last;
-    }
-
-    // Every screen of the walk as the .exe (windows) or the Linux build
-    // shows it.
-    std::vector<Seen> walk_through(bool windows) {
-        if (windows)
-            start_exe();
-        else
-            start("vantorel", "TERM=xterm-256color");
-        std::vector<Seen> seen;
-        if (windows ? !ready() : !wait_for("Pilot Name:")) {
-            ADD_FAILURE() << "the name window never showed\n" << screen();
-            return seen;
-        }
-        for (const Step &step : walk) {
-            // One key at a time: an Esc and a key sent together are what a
-            // terminal sends for Alt with that key.
-            std::istringstream names(step.keys);
-            for (std::string name; names >> name;) {
-                keys(name);
-                std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            }
-            seen.push_back(settled(step.shows));
-        }
-        keys("n");
-        if (!wait_for("Pilot Name: DEMO")) ADD_FAILURE() << screen();
-        keys("Escape");
-        if (!wait_for("1", [this] { return read_file(dir_ + "/status"); }))
-            ADD_FAILURE() << "the editor did not end\n" << screen();
-        tmux("kill-server");
-        return seen;
-    }
-};
-
 // The credit line scrolls, so its row's text may differ between the two;
 // every other row's text must be the same, or the colours are not of the
 // same screen.
@@ -239,13 +173,113 @@ std::string without_credit_row(const std::string &text) {
     return out;
 }
 
+class ScreenColours : public WineInTmux {
+  protected:
+    void SetUp() override {
+        WineInTmux::SetUp();
+        if (IsSkipped()) return;
+        for (const char *name : {"DEMO.plt", "DELTA.plt"}) {
+            const std::string command =
+                "'" + binary_dir + "/make_pilot' '" + dir_ + "/" + name + "'";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+    }
+
+    // The credit box's row of the pane, as text.
+    std::string credit_row() {
+        std::istringstream rows(screen());
+        std::string row;
+        for (int y = 1; y <= 4; ++y) std::getline(rows, row);
+        return row;
+    }
+
+    // The pane's colours, then its text: two captures.
+    Seen capture() {
+        Seen now;
+        now.attributes = pane_attributes(tmux("capture-pane -p -e -N -t 0"), &now.unknown);
+        now.text = screen();
+        return now;
+    }
+
+    // The pane once it has settled: two captures in a row with the same
+    // colours, the text showing in both (the credit line scrolls meanwhile,
+    // in colours that stay). The text seen in the earlier round was there
+    // before the later colours were taken, so those are the colours of the
+    // screen it is on. The Linux build writes each screen whole, in one
+    // write, so what has settled is a whole screen.
+    Seen settled(const char *shows) {
+        Seen last, now;
+        const bool came = wait_until([&] {
+            last = std::move(now);
+            now = capture();
+            return now.text.find(shows) != std::string::npos &&
+                   last.text.find(shows) != std::string::npos && now.attributes == last.attributes;
+        });
+        if (!came) ADD_FAILURE() << "never settled showing " << shows << "\n" << now.text;
+        return now;
+    }
+
+    // The pane once it shows want: its text but for the credit row, and
+    // every cell's colours; as last seen where it never comes to. Wine's
+    // console draws a screen in parts, so a pane that holds still may
+    // still be half drawn.
+    Seen same_as(const Seen &want) {
+        Seen now;
+        wait_until([&] {
+            now = capture();
+            return now.attributes == want.attributes &&
+                   without_credit_row(now.text) == without_credit_row(want.text);
+        });
+        return now;
+    }
+
+    // Every screen of the walk as the Linux build shows it, or, given
+    // those (linux_seen), as the .exe shows it.
+    std::vector<Seen> walk_through(const std::vector<Seen> &linux_seen = {}) {
+        const bool windows = !linux_seen.empty();
+        if (windows)
+            start_exe();
+        else
+            start("vantorel", "TERM=xterm-256color");
+        std::vector<Seen> seen;
+        if (windows ? !ready() : !wait_for("Pilot Name:")) {
+            ADD_FAILURE() << "the name window never showed\n" << screen();
+            return seen;
+        }
+        // The main screen is whole once the credit line has begun to move:
+        // before its first step the credit box is empty, in the colours of
+        // its frame.
+        const std::string credit = credit_row();
+        if (!wait_until([&] { return credit_row() != credit; }))
+            ADD_FAILURE() << "the credit line stands still\n" << screen();
+        for (std::size_t s = 0; s < std::size(walk); ++s) {
+            // An Esc and a key read together are Alt with that key: a key
+            // after an Esc goes once the Esc has closed the screen before.
+            std::istringstream names(walk[s].keys);
+            for (std::string name; names >> name;) {
+                keys(name);
+                if (name == "Escape" && names.peek() != EOF && !wait_gone(walk[s - 1].shows))
+                    ADD_FAILURE() << "Esc left " << walk[s - 1].screen << " open\n" << screen();
+            }
+            seen.push_back(windows && s < linux_seen.size() ? same_as(linux_seen[s])
+                                                            : settled(walk[s].shows));
+        }
+        keys("n");
+        if (!wait_for("Pilot Name: DEMO")) ADD_FAILURE() << screen();
+        keys("Escape");
+        if (!wait_for("1", [this] { return read_file(dir_ + "/status"); }))
+            ADD_FAILURE() << "the editor did not end\n" << screen();
+        return seen;
+    }
+};
+
 TEST_F(ScreenColours, EveryCellShowsThePcColoursTheLinuxBuildShows) {
     const std::string socket = socket_;
-    socket_ = socket + "-linux";
-    const std::vector<Seen> on_linux = walk_through(false);
-    socket_ = socket + "-windows";
-    const std::vector<Seen> on_wine = walk_through(true);
+    use_socket(socket + "-linux");
+    const std::vector<Seen> on_linux = walk_through();
     ASSERT_EQ(on_linux.size(), std::size(walk));
+    use_socket(socket + "-windows");
+    const std::vector<Seen> on_wine = walk_through(on_linux);
     ASSERT_EQ(on_wine.size(), std::size(walk));
 
     for (std::size_t s = 0; s < std::size(walk); ++s) {

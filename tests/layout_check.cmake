@@ -7,6 +7,7 @@
 #   cmake -DSOURCE_DIR=... -P layout_check.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${SOURCE_DIR}/cmake/layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/check_faults.cmake)
 
 set(standard_headers
     algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes
@@ -146,9 +147,4 @@ foreach(file ${files})
   endforeach()
 endforeach()
 
-if(faults)
-  foreach(fault ${faults})
-    message(NOTICE "${fault}")
-  endforeach()
-  message(FATAL_ERROR "includes that break the layers of cmake/layers.cmake (listed above)")
-endif()
+vantorel_check_end("${faults}" "" "includes that break the layers of cmake/layers.cmake")

@@ -35,7 +35,11 @@ TEST_F(Tmux, TabCompletesANameAndThePilotListOpensAPilot) {
     keys("Down Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     EXPECT_NE(screen().find("Pilot Name: ALPHA"), std::string::npos) << screen();
-    keys_apart({"Escape", "n", "Escape"});
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("n");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
 }
 
@@ -62,8 +66,9 @@ TEST_F(Tmux, APilotFileOnTheCommandLineOpensAtOnceAndIsSavedInItsDirectory) {
     start("vantorel");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     EXPECT_NE(screen().find("Pilot Name: DEMO"), std::string::npos) << screen();
-    keys("s k");
-    keys_apart({"Escape", "y"});
+    keys("s k Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("y");
     ASSERT_TRUE(wait_for("DEMO.plt saved")) << screen();
     // The name window asks for the next pilot in that directory.
     keys("Tab");
@@ -82,8 +87,11 @@ TEST_F(Tmux, ThePilotFileNamedIsThatFileNotItsTwinInAnotherCase) {
     arguments_ = "demo.plt";
     start("vantorel");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("s k");
-    keys_apart({"Escape", "y", "Escape"});
+    keys("s k Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("y");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
     EXPECT_EQ(read_file(dir_ + "/demo.plt"), want);
     EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), twin);

@@ -17,7 +17,7 @@ using namespace vantorel::test;
 TEST_F(Tmux, APasteIsTypedIntoTheFieldAndALongOneTakesNoTime) {
     hold_ = true;
     start("vantorel");
-    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    record_output();
     release();
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     std::ofstream(dir_ + "/short.txt") << "de\nmo";
@@ -34,10 +34,10 @@ TEST_F(Tmux, APasteIsTypedIntoTheFieldAndALongOneTakesNoTime) {
     keys("Escape");
     expect_terminal_given_back("1");
     EXPECT_EQ(screen().find("Entry Error"), std::string::npos) << screen();
-    const std::string output = read_file(dir_ + "/output");
-    EXPECT_NE(output.find("\x1b[?2004h"), std::string::npos) << "bracketed paste on";
-    EXPECT_NE(output.rfind("\x1b[?2004l"), std::string::npos) << "and off again";
-    EXPECT_LT(output.find("\x1b[?2004h"), output.rfind("\x1b[?2004l"));
+    const std::string out = output();
+    EXPECT_NE(out.find("\x1b[?2004h"), std::string::npos) << "bracketed paste on";
+    EXPECT_NE(out.rfind("\x1b[?2004l"), std::string::npos) << "and off again";
+    EXPECT_LT(out.find("\x1b[?2004h"), out.rfind("\x1b[?2004l"));
 }
 
 // Mouse reports of every form, as a terminal sends them when a program
@@ -103,7 +103,7 @@ TEST_F(Tmux, WithVantorelMouseZeroTheMouseStaysTheTerminals) {
     keys("Escape");
     expect_terminal_given_back("1");
     arguments_ = "--no-mouse";
-    socket_ += "-option";
+    use_socket(socket_ + "-option");
     start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     EXPECT_EQ(pane("#{mouse_standard_flag} #{mouse_sgr_flag}"), "0 0\n");

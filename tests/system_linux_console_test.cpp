@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +23,6 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vantorel::test {
@@ -66,14 +64,15 @@ class LinuxConsole : public ::testing::Test {
     }
 
     // Starts program on the console, as its controlling terminal, under
-    // TERM=linux, from a shell that keeps the tty modes before and after
-    // and the exit status.
+    // TERM=linux, from a shell that keeps the tty modes before and after,
+    // the program's pid and its exit status.
     void start(const std::string &program) {
         const std::string script = dir_ + "/run.sh";
         std::ofstream(script) << "cd '" << dir_ << "'\n"
                               << "stty sane\n"
                               << "stty -g > stty.before\n"
-                              << "'" << binary_dir << "/" << program << "'\n"
+                              << "sh -c 'echo $$ > pid; exec \"$0\"' '" << binary_dir << "/"
+                              << program << "'\n"
                               << "echo $? > status\n"
                               << "stty -g > stty.after\n"
                               << "echo ENDED\n"
@@ -113,20 +112,26 @@ class LinuxConsole : public ::testing::Test {
         return out;
     }
 
-    // Types bytes as the console's keyboard would.
+    // Types bytes as the console's keyboard would: a key's bytes all at
+    // once. TIOCSTI puts in one byte at a time, and a program that read
+    // the first of them alone would take a lone Esc for the Esc key; it is
+    // stopped while they go in.
     void type(const std::string &bytes) {
-        for (char c : bytes) ASSERT_EQ(ioctl(tty_, TIOCSTI, &c), 0) << std::strerror(errno);
+        const pid_t program = std::atoi(read_file(dir_ + "/pid").c_str());
+        ASSERT_GT(program, 0);
+        ASSERT_EQ(kill(program, SIGSTOP), 0);
+        ASSERT_TRUE(wait_until([program] { return process_state(program) == 'T'; }));
+        for (char c : bytes) EXPECT_EQ(ioctl(tty_, TIOCSTI, &c), 0) << std::strerror(errno);
+        ASSERT_EQ(kill(program, SIGCONT), 0);
     }
 
-    // Waits up to five seconds for text on one of the rows.
+    // Waits for text on one of the rows.
     bool wait_for(const std::string &text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
+        return wait_until([&] {
             for (int y = 1; y <= 25; ++y)
                 if (row(y).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+            return false;
+        });
     }
 
     std::string rows() {
@@ -146,10 +151,8 @@ class LinuxConsole : public ::testing::Test {
 TEST_F(LinuxConsole, TheMainScreenShowsThePcAttributes) {
     start("vantorel");
     ASSERT_TRUE(wait_for("Shameless Plug")) << rows();
-    // The marquee's first step, within a second.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (row(4, true).substr(37, 1) != "\x7F" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The marquee's first step.
+    EXPECT_TRUE(wait_until([this] { return row(4, true).substr(37, 1) == "\x7F"; })) << rows();
     struct Case {
         int x, y;
         unsigned char glyph, attr;

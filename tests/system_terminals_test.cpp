@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,20 +31,20 @@ std::string make_pilot(const std::string &dir, const std::string &name,
 TEST_F(Tmux, InACLocaleTheTerminalGetsOnlyAsciiAndTheLinesComeThroughTheDecGraphicsSet) {
     hold_ = true;
     start("vantorel", "LC_ALL=C LANG=C");
-    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    record_output();
     release();
     ASSERT_TRUE(wait_for("Pilot Name Entry")) << screen();
     keys("Escape");
     ASSERT_TRUE(wait_for("ENDED")) << screen();
-    const std::string output = read_file(dir_ + "/output");
-    ASSERT_FALSE(output.empty());
-    for (const char byte : output)
+    const std::string out = output();
+    ASSERT_FALSE(out.empty());
+    for (const char byte : out)
         ASSERT_LT(static_cast<unsigned char>(byte), 0x80)
             << "a byte above 7Fh reached the terminal";
     // The window's corner and line through the graphics set, then text again.
-    EXPECT_NE(output.find("\x1b(0"), std::string::npos);
-    EXPECT_NE(output.find("lqqqqqqqqqqqqqqqqqqqqqqqk"), std::string::npos);
-    EXPECT_NE(output.find("\x1b(B Shameless Plug "), std::string::npos);
+    EXPECT_NE(out.find("\x1b(0"), std::string::npos);
+    EXPECT_NE(out.find("lqqqqqqqqqqqqqqqqqqqqqqqk"), std::string::npos);
+    EXPECT_NE(out.find("\x1b(B Shameless Plug "), std::string::npos);
 }
 
 TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheNameWindowTheMenusAndHistoricalCombatWhole) {
@@ -65,36 +69,50 @@ TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheNameWindowTheMenusAndHistoricalCo
     ASSERT_GE(lines.size(), 22u);
     EXPECT_NE(lines[20].find("X-Wing     5"), std::string::npos) << lines[20];
     EXPECT_NE(lines[21].find("╚══════"), std::string::npos) << lines[21];
-    keys_apart({"Escape", "Escape", "n", "Escape"});
+    keys("Escape");
+    ASSERT_TRUE(wait_gone("Ship    Mission")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("n");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
 }
 
+// Each key dropped rings the bell: once the bells have rung, the keys were
+// read under the notice.
 TEST_F(Tmux, KeysTypedWhileTheTerminalIsTooSmallChangeNothing) {
     const std::string pilot = make_pilot(dir_, "DEMO.plt");
     start("vantorel");
+    record_output();
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     tmux("resize-window -t 0 -x 60 -y 20");
     ASSERT_TRUE(wait_for("Terminal too small: 60x20")) << screen();
+    const long rung = bells();
     keys("Down Down");
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(wait_until([&] { return bells() >= rung + 2; })) << "no bell for each key";
     tmux("resize-window -t 0 -x 80 -y 25");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     // The bar did not move: Enter opens the first entry.
     keys("Enter");
-    ASSERT_TRUE(wait_for("Status Change")) << screen();
-    EXPECT_NE(screen().find("Captured"), std::string::npos) << screen();
-    keys_apart({"Escape", "Escape"});
+    ASSERT_TRUE(wait_for("Captured")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_gone("Captured")) << screen();
+    keys("Escape");
     ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
     // A blind Y at the save question saves nothing.
     tmux("resize-window -t 0 -x 60 -y 20");
     ASSERT_TRUE(wait_for("Terminal too small")) << screen();
+    const long before_y = bells();
     keys("y");
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(wait_until([&] { return bells() > before_y; })) << "no bell for the key";
     tmux("resize-window -t 0 -x 80 -y 25");
     ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys_apart({"n", "Escape"});
+    keys("n");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
     EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), pilot);
 }
@@ -124,32 +142,68 @@ TEST_F(Tmux, InA256ColourTerminalEachPcColourIsItsNearestXtermEntry) {
         EXPECT_NE(at6, std::string::npos) << "colour " << (colour & 7) << " as a background";
         if (at5 == std::string::npos || at6 == std::string::npos) break;
     }
-    keys_apart({"Escape", "Escape"});
+    keys("Escape");
+    ASSERT_TRUE(wait_for("ascii 1B  scan 01")) << screen();
+    keys("Escape");
     expect_terminal_given_back("0");
 }
 
-// A refused key beeps for 150 ms; an Esc typed 30 ms into the beep and Up
-// 120 ms after it are two keys: the form closes, then the bar moves up.
+// The bytes the program has read so far, from its own count; -1 where the
+// system keeps none.
+long bytes_read(pid_t pid) {
+    std::istringstream io(read_file("/proc/" + std::to_string(pid) + "/io"));
+    for (std::string name, value; io >> name >> value;)
+        if (name == "rchar:") return std::atol(value.c_str());
+    return -1;
+}
+
+// A refused key beeps for 150 ms, and the editor is held meanwhile; five of
+// them hold it for 750 ms. An Esc typed during the beeps, and Up well past
+// the Esc delay after the editor read it, are two keys: the form closes,
+// then the bar moves up. Each key is sent once the one before it is seen:
+// the beep in the bells rung, the Esc in the bytes the editor has read. That
+// both came while the editor was held shows on the screen, which it leaves
+// alone while it beeps: the form still open once Up was read. Where the
+// machine was too slow for that, it tries again.
 TEST_F(Tmux, AnEscTypedDuringABeepStaysAnEsc) {
     make_pilot(dir_, "DEMO.plt");
     start("vantorel");
-    tmux("set-option -sg escape-time 10");
+    record_output();
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    const pid_t editor = program_pid();
+    if (bytes_read(editor) < 0) GTEST_SKIP() << "no /proc/PID/io to tell what the editor read";
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("p");
-    ASSERT_TRUE(wait_for("X-Wing - Level:")) << screen();
-    keys("x");
-    std::this_thread::sleep_for(30ms);
+    bool while_held = false;
+    for (int attempt = 0; attempt < 5 && !while_held; ++attempt) {
+        keys("p");
+        ASSERT_TRUE(wait_for("X-Wing - Level:")) << screen();
+        const long rung = bells(), typed = bytes_read(editor);
+        keys("x x x x x");
+        ASSERT_TRUE(wait_until([&] { return bells() > rung; })) << "no beep";
+        ASSERT_TRUE(wait_until([&] { return bytes_read(editor) >= typed + 5; }));
+        const long read = bytes_read(editor);
+        keys("Escape");
+        ASSERT_TRUE(wait_until([&] { return bytes_read(editor) > read; })) << "Esc never read";
+        // Four times the Esc delay after the read at the least; later only
+        // makes the two keys further apart.
+        std::this_thread::sleep_for(100ms);
+        keys("Up");
+        ASSERT_TRUE(wait_until([&] { return bytes_read(editor) >= read + 4; })) << "Up never read";
+        while_held = screen().find("X-Wing - Level:") != std::string::npos;
+        ASSERT_TRUE(wait_gone("X-Wing - Level:")) << "the form is still open\n" << screen();
+        // The bar stands on Medals Awarded, above Proving Grounds.
+        keys("Enter");
+        ASSERT_TRUE(wait_for("Corellian Cross")) << screen();
+        keys("Escape");
+        ASSERT_TRUE(wait_gone("Corellian Cross")) << screen();
+    }
+    EXPECT_TRUE(while_held) << "in five tries the Esc and Up never both came during the beeps";
     keys("Escape");
-    std::this_thread::sleep_for(120ms);
-    keys("Up");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(screen().find("X-Wing - Level:"), std::string::npos) << "the form is still open";
-    // The bar stands on Medals Awarded, above Proving Grounds.
-    keys("Enter");
-    EXPECT_TRUE(wait_for("Corellian Cross")) << screen();
-    keys_apart({"Escape", "Escape", "n", "Escape"});
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("n");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
 }
 
@@ -186,8 +240,7 @@ TEST_F(Tmux, APilotThatWillNotOpenIsNamedWithItsReason) {
         EXPECT_TRUE(wait_for(c.line)) << c.keys << "\n" << screen();
         EXPECT_NE(screen().find(c.headline), std::string::npos) << c.keys << "\n" << screen();
         keys("Enter");
-        ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(wait_gone(c.line)) << c.keys << "\n" << screen();
     }
     keys("Escape");
     expect_terminal_given_back("1");
@@ -214,10 +267,11 @@ TEST_F(Tmux, ANumberTooWideForItsFieldStaysInsideItAndIsKept) {
     }
     // Enter through every field confirms the form; the file is as it was.
     keys("Enter Enter Enter Enter Enter Enter Enter Enter");
-    ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    EXPECT_EQ(screen().find("X-Wing - Level:"), std::string::npos) << screen();
-    keys_apart({"Escape", "y"});
-    ASSERT_TRUE(wait_for("Pilot Name: WIDE")) << screen();
+    ASSERT_TRUE(wait_gone("X-Wing - Level:")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("y");
+    ASSERT_TRUE(wait_for("WIDE.plt saved")) << screen();
     keys("Escape");
     expect_terminal_given_back("1");
     EXPECT_EQ(read_file(dir_ + "/WIDE.plt"), pilot);
@@ -230,8 +284,12 @@ TEST_F(Tmux, ADirectoryOnTheCommandLineIsWherePilotsAreLookedFor) {
     start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     keys("D E M O Enter");
-    EXPECT_TRUE(wait_for("Main Menu")) << screen();
-    keys_apart({"Escape", "n", "Escape"});
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("n");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
 }
 
@@ -312,15 +370,20 @@ TEST_F(Tmux, AtEightyByTwentyThreeTheListTheMenusAndTheQuestionAreWhole) {
     for (const char *whole : {"Pilot Name Entry", "║ ALPHA", "║ INDIA", "╚═══════════════"})
         EXPECT_NE(screen().find(whole), std::string::npos) << whole << "\n" << screen();
     keys("Escape");
+    ASSERT_TRUE(wait_gone("║ ALPHA")) << screen();
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Tour Of Duty")) << screen();
     EXPECT_NE(screen().find("Main Menu"), std::string::npos) << screen();
     keys("h");
     ASSERT_TRUE(wait_for("Ship    Mission    Score   Patch")) << screen();
-    keys_apart({"Escape", "Escape"});
+    keys("Escape");
+    ASSERT_TRUE(wait_gone("Ship    Mission")) << screen();
+    keys("Escape");
     ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
     EXPECT_NE(screen().find("<Yes>    <No>"), std::string::npos) << screen();
-    keys_apart({"n", "Escape"});
+    keys("n");
+    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
 }
 
@@ -332,7 +395,10 @@ TEST_F(Tmux, CtrlCUnderTheNoticeQuitsWithoutSaving) {
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("s k");
+    keys("s");
+    ASSERT_TRUE(wait_for("Captured")) << screen();
+    keys("k");
+    ASSERT_TRUE(wait_gone("Captured")) << screen();
     tmux("resize-window -t 0 -x 70 -y 20");
     ASSERT_TRUE(wait_for("Ctrl+C quits without saving.")) << screen();
     keys("y");
@@ -369,29 +435,29 @@ TEST_F(Tmux, ALargeWindowShowsTheScreenInItsMiddle) {
 TEST_F(Tmux, XtermByItsVersionGetsTwoHundredFiftySixColours) {
     hold_ = true;
     start("vantorel", "-u TMUX -u STY TERM=xterm 'XTERM_VERSION=XTerm(379)'");
-    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    record_output();
     release();
     ASSERT_TRUE(wait_for("Pilot Name Entry")) << screen();
     keys("Escape");
     ASSERT_TRUE(wait_for("ENDED")) << screen();
-    const std::string output = read_file(dir_ + "/output");
-    EXPECT_NE(output.find("38;5;"), std::string::npos) << "256-colour foregrounds";
-    EXPECT_NE(output.find("48;5;"), std::string::npos) << "256-colour backgrounds";
+    const std::string out = output();
+    EXPECT_NE(out.find("38;5;"), std::string::npos) << "256-colour foregrounds";
+    EXPECT_NE(out.find("48;5;"), std::string::npos) << "256-colour backgrounds";
 }
 
 TEST_F(Tmux, ADumbTerminalIsRefusedWithNothingWrittenToIt) {
     hold_ = true;
     start("vantorel", "TERM=dumb");
-    tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'");
+    record_output();
     release();
     ASSERT_TRUE(wait_for("ENDED")) << screen();
     EXPECT_EQ(read_file(dir_ + "/status"), "2\n");
-    const std::string output = read_file(dir_ + "/output");
-    EXPECT_NE(output.find("vantorel: this terminal cannot show a full screen (TERM=dumb)"),
+    const std::string out = output();
+    EXPECT_NE(out.find("vantorel: this terminal cannot show a full screen (TERM=dumb)"),
               std::string::npos)
-        << output;
-    const std::size_t ended = output.find("ENDED");
-    EXPECT_EQ(output.substr(0, ended).find('\x1b'), std::string::npos)
+        << out;
+    const std::size_t ended = out.find("ENDED");
+    EXPECT_EQ(out.substr(0, ended).find('\x1b'), std::string::npos)
         << "no escape sequence reached the terminal";
 }
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -73,9 +71,7 @@ TEST_F(Tmux, ColoursAreThePcColoursOrTheMonochromeLook) {
     };
     const std::string socket = socket_;
     for (const Case &c : cases) {
-        // A server of its own each time: a new one on a socket just killed
-        // may find the old one still going away.
-        socket_ = socket + "-" + std::to_string(&c - cases);
+        use_socket(socket + "-" + std::to_string(&c - cases));
         start("vantorel", c.env);
         ASSERT_TRUE(wait_for("Shameless Plug")) << c.env << "\n" << screen();
         std::istringstream rows(colours());
@@ -86,7 +82,6 @@ TEST_F(Tmux, ColoursAreThePcColoursOrTheMonochromeLook) {
         EXPECT_TRUE(title.starts_with(c.title_bar)) << c.env << ": " << title.substr(0, 40);
         EXPECT_NE(row3.find(std::string(c.credit_frame) + "╔"), std::string::npos)
             << c.env << ": " << row3;
-        tmux("kill-server");
     }
 }
 
@@ -101,7 +96,7 @@ TEST_F(Tmux, TheEditorEndsWithTheTerminalAsItWas) {
 TEST_F(Tmux, SigtermEndsTheEditorWithTheTerminalAsItWas) {
     start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-    const pid_t pid = std::atoi(read_file(dir_ + "/pid").c_str());
+    const pid_t pid = program_pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     expect_terminal_given_back(std::to_string(128 + SIGTERM));
@@ -137,13 +132,11 @@ TEST_F(Tmux, ASmallTerminalShowsANoticeAndTheScreenComesBackWhole) {
 TEST_F(Tmux, ClosingTheTerminalEndsTheEditor) {
     start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-    const pid_t pid = std::atoi(read_file(dir_ + "/pid").c_str());
+    const pid_t pid = program_pid();
     ASSERT_GT(pid, 0);
-    tmux("kill-server");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_NE(kill(pid, 0), 0) << "the editor is still running without its terminal";
+    stop_server();
+    EXPECT_TRUE(wait_until([pid] { return !running(pid); }))
+        << "the editor is still running without its terminal";
 }
 
 TEST_F(Tmux, TheSamplePilotIsEditedAndSavedThroughARealTerminal) {
@@ -237,20 +230,21 @@ TEST_F(Tmux, EverySignalThatEndsTheEditorGivesTheTerminalBackAndTouchesNoPilot) 
     const std::string socket = socket_;
     for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
         SCOPED_TRACE(strsignal(signal));
-        socket_ = socket + "-" + std::to_string(signal);
+        use_socket(socket + "-" + std::to_string(signal));
         start("vantorel");
         ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
         // A pilot open with a change in memory only: the signal must not save it.
         keys("D E M O Enter");
         ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("s k");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        const pid_t pid = std::atoi(read_file(dir_ + "/pid").c_str());
+        keys("s");
+        ASSERT_TRUE(wait_for("Captured")) << screen();
+        keys("k");
+        ASSERT_TRUE(wait_gone("Captured")) << screen();
+        const pid_t pid = program_pid();
         ASSERT_GT(pid, 0);
         ASSERT_EQ(kill(pid, signal), 0);
         expect_terminal_given_back(std::to_string(128 + signal));
         EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), pilot);
-        tmux("kill-server");
     }
 }
 

@@ -388,6 +388,10 @@ TEST_F(Console, TheWindowsEndEndsTheProgramWithTheConsoleGivenBack) {
             EXPECT_TRUE(vantorel::console_guard::on_control(CTRL_C_EVENT));
             EXPECT_TRUE(vantorel::console_guard::on_control(CTRL_BREAK_EVENT));
             system = std::thread([&] { handled = vantorel::console_guard::on_control(event); });
+            // The handler's thread has said the console goes before the
+            // wait: it then wins over the Ctrl+C that is waiting too.
+            EXPECT_EQ(WaitForSingleObject(vantorel::console_guard::gone_event(), 60'000),
+                      WAIT_OBJECT_0);
             waited_on = true;
             con_key_read();
             waited_on = false;

@@ -39,6 +39,7 @@ packages=(
   "windows wine64 -"
   "windows unzip unzip"
   "web emscripten emcc"
+  "web nodejs node"
   "web chromium chromium"
   "web firefox-esr firefox-esr"
   "web python3-websocket -"

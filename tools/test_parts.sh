@@ -9,9 +9,16 @@
 # every test (its "n/m Test #..." lines are the progress), and in full into
 # <part>.log under build/test-logs/. A part that cannot run here says so on
 # one line and counts as not run; under CI that line comes with a failure.
-# The status is 0 only when every part passed.
+#
+# Everything the parts start carries VANTOREL_TEST_RUN, this run's own mark,
+# in its environment; at the end tools/leftovers.sh names (and ends) every
+# process of the mark still running: a test that left one behind fails the
+# run under CI, and is named elsewhere. The status is 0 only when every part
+# passed (and, under CI, nothing was left running).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+mark="$(date +%s)-$$-$RANDOM"
+export VANTOREL_TEST_RUN=$mark
 
 label() {
   case $1 in
@@ -58,10 +65,27 @@ for target in "$@"; do
   rows+=("$(printf '  %-38s %6s  %s' "$(label "$target")" "$tests" "$result")")
 done
 
+unset VANTOREL_TEST_RUN
+echo
+tools/leftovers.sh "$mark"
+case $? in
+  0) left=none ;;
+  1)
+    if [[ -n ${CI:-} ]]; then
+      left="FAILED (named above, now ended)"
+      status=1
+    else
+      left="some (named above, now ended; under CI a failure)"
+    fi
+    ;;
+  *) left="not looked for" ;;
+esac
+
 echo
 echo "What ran:"
 printf '  %-38s %6s  %s\n' part tests result
 printf '%s\n' "${rows[@]}"
+printf '  %-38s %6s  %s\n' "processes left running" "" "$left"
 if ((status == 0)); then
   printf '  %-38s %6s  %s\n' total "$total" "every part passed"
 else

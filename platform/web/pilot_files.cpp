@@ -67,8 +67,9 @@ EM_JS(int, page_file_may_write, (const char *path), {
         function(done) { Module.page.files.mayWrite(UTF8ToString(path), done); });
 });
 
-// Lists the names of the current directory's files, and with all its
-// folders' too, for page_listed_count and page_listed_name. 1 on success.
+// Asks the page for the names of the current directory's files, and with
+// all its folders' too, and keeps them in Module.page.listed, for
+// page_listed_count and page_listed_name below. 1 on success.
 EM_JS(int, page_file_list, (int all), {
     return Asyncify.handleSleep(function(done) {
         Module.page.files.list(

@@ -7,12 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/types.h>
+#include <thread>
 
 namespace vantorel::test {
 
@@ -30,6 +35,33 @@ inline std::string read_file(const std::string &path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Waits until done() holds, looking every 20 ms; whether it came to hold.
+// The limit is only there so that a test which fails does not hang: a
+// minute, which no machine under any load needs. Every wait of a system
+// test is for a state; none waits a fixed time.
+inline bool wait_until(const std::function<bool()> &done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The state of the process pid as /proc tells it ('R' running, 'S'
+// sleeping, 'T' stopped, 'Z' ended but not yet reaped...), or 0 where it
+// tells none.
+inline char process_state(pid_t pid) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t name_end = stat.rfind(") ");
+    return name_end == std::string::npos || name_end + 2 >= stat.size() ? 0 : stat[name_end + 2];
+}
+
+// Whether the process pid is still running: there, and not a zombie.
+inline bool running(pid_t pid) {
+    return kill(pid, 0) == 0 && process_state(pid) != 'Z';
 }
 
 inline bool on_path(const char *program) {

@@ -7,14 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <string>
-#include <thread>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace vantorel::test {
@@ -46,8 +45,25 @@ class Tmux : public ::testing::Test {
 
     void TearDown() override {
         if (dir_.empty()) return;
-        tmux("kill-server");
+        stop_server();
         shell("rm -rf '" + dir_ + "'");
+    }
+
+    // Ends the server of the current socket, and with it every program in
+    // its panes (they get the hangup of their terminal), and waits until it
+    // is gone.
+    void stop_server() {
+        const int server = std::atoi(tmux("display -p '#{pid}'").c_str());
+        tmux("kill-server");
+        if (server > 0) wait_until([server] { return !running(server); });
+    }
+
+    // The next server on a socket of its own: the current one is ended
+    // first, so that none outlives the test. (A new server on a socket
+    // just killed may find the old one still going away.)
+    void use_socket(const std::string &name) {
+        stop_server();
+        socket_ = name;
     }
 
     std::string tmux(const std::string &args) {
@@ -97,27 +113,37 @@ class Tmux : public ::testing::Test {
     std::string pane(const char *format) {
         return tmux(std::string("display -p -t 0 '") + format + "'");
     }
+    // Keys by tmux's names. An Esc and a key that the program reads
+    // together are what a terminal sends for Alt with that key: a test
+    // sends the key after an Esc only once the Esc's effect shows.
     void keys(const std::string &names) { tmux("send-keys -t 0 " + names); }
 
-    // Keys sent one at a time, 60 ms apart: an Esc and a key sent together
-    // are what a terminal sends for Alt with that key.
-    void keys_apart(std::initializer_list<const char *> names) {
-        for (const char *name : names) {
-            keys(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-    }
-
-    // Waits up to five seconds for the screen to contain text.
+    // Waits for the screen (or what read gives) to contain text.
     bool wait_for(const std::string &text, std::function<std::string()> read = nullptr) {
         if (!read) read = [this] { return screen(); };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (read().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return wait_until([&] { return read().find(text) != std::string::npos; });
     }
+
+    // Waits for the screen no longer to contain text.
+    bool wait_gone(const std::string &text) {
+        return wait_until([&] { return screen().find(text) == std::string::npos; });
+    }
+
+    // From here on, what the program writes to the pane goes into the file
+    // output in the test's directory too, byte for byte.
+    void record_output() { tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'"); }
+    std::string output() { return read_file(dir_ + "/output"); }
+
+    // The bells in the output recorded: one for each beep, and one for each
+    // key the program drops.
+    long bells() {
+        const std::string out = output();
+        return static_cast<long>(std::count(out.begin(), out.end(), '\a'));
+    }
+
+    // The program's process, from the file pid its script writes.
+    pid_t program_pid() { return std::atoi(read_file(dir_ + "/pid").c_str()); }
+
 
     // The session on the sample pilot DEMO that the editions are compared
     // by, from the name window to the editor's end: in Proving Grounds the
