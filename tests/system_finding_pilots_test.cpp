@@ -54,7 +54,9 @@ TEST_F(Tmux, ADirectoryNamedLikeAPilotIsLeftOutOfTab) {
     ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
     keys("d i Tab");
     ASSERT_TRUE(wait_for("No Pilot Matches")) << screen();
-    keys_apart({"Enter", "Escape"});
+    keys("Enter");
+    ASSERT_TRUE(wait_gone("No Pilot Matches")) << screen();
+    keys("Escape");
     expect_terminal_given_back("1");
 }
 

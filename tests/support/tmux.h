@@ -144,7 +144,6 @@ class Tmux : public ::testing::Test {
     // The program's process, from the file pid its script writes.
     pid_t program_pid() { return std::atoi(read_file(dir_ + "/pid").c_str()); }
 
-
     // The session on the sample pilot DEMO that the editions are compared
     // by, from the name window to the editor's end: in Proving Grounds the
     // X-Wing's level becomes 8 (Ctrl+End and Enter on the last field keep
