@@ -379,6 +379,61 @@ TEST_F(Tmux, XtermByItsVersionGetsTwoHundredFiftySixColours) {
     EXPECT_NE(output.find("48;5;"), std::string::npos) << "256-colour backgrounds";
 }
 
+// An xterm over ssh says TERM=xterm and nothing more: the editor asks the
+// terminal, here the terminal in the middle, which answers colors=256, or
+// only the fence, or nothing. A key typed before the editor started, and so
+// read during its wait, is kept.
+TEST_F(Tmux, AnXtermThatSaysNothingIsAskedForItsColours) {
+    struct Case {
+        const char *answer;
+        const char *title_bar; // the colours of the first row
+    };
+    constexpr Case cases[] = {
+        {"256", "\x1b[38;5;16m\x1b[48;5;37m"},
+        {"fence", "\x1b[30m\x1b[46m"},
+        {"none", "\x1b[30m\x1b[46m"},
+    };
+    const std::string socket = socket_;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        socket_ = socket + "-" + c.answer;
+        hold_ = true;
+        start("vantorel", "-u TMUX TERM=xterm",
+              binary_dir + "/tests/test_terminal --answer " + c.answer);
+        keys("x");
+        release();
+        ASSERT_TRUE(wait_for("Pilot Name: X ")) << screen();
+        std::istringstream rows(colours());
+        std::string title;
+        std::getline(rows, title);
+        EXPECT_TRUE(title.starts_with(c.title_bar)) << title.substr(0, 40);
+        keys("BSpace Escape");
+        expect_terminal_given_back("1");
+        tmux("kill-server");
+    }
+}
+
+// Over a slow link the answers come after the wait, in pieces, each ESC
+// on its own: the colours change to 256 then, nothing of the answers is
+// typed, and Esc is Esc again once they are in.
+TEST_F(Tmux, LateAnswersInPiecesChangeTheColoursAndTypeNothing) {
+    start("vantorel", "-u TMUX TERM=xterm",
+          binary_dir + "/tests/test_terminal --answer late --done '" + dir_ + "/answered'");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (read_file(dir_ + "/answered").empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_FALSE(read_file(dir_ + "/answered").empty()) << "the answers were not all sent";
+    EXPECT_TRUE(wait_for("\x1b[38;5;16m\x1b[48;5;37m", [this] { return colours(); }))
+        << colours().substr(0, 60);
+    keys("y");
+    ASSERT_TRUE(wait_for("Pilot Name: Y ")) << screen();
+    EXPECT_NE(screen().find("Pilot Name: Y         ║"), std::string::npos) << screen();
+    EXPECT_EQ(screen().find("Entry Error"), std::string::npos) << screen();
+    keys("BSpace Escape");
+    expect_terminal_given_back("1");
+}
+
 TEST_F(Tmux, ADumbTerminalIsRefusedWithNothingWrittenToIt) {
     hold_ = true;
     start("vantorel", "TERM=dumb");
