@@ -53,10 +53,13 @@ constexpr const char *usage =
 constexpr const char *usage_windows =
     "usage: vantorel [/? | /v | [--no-mouse] [FOLDER | FILE.plt]]";
 
-CommandLine mistake(const std::string &what, CommandStyle style) {
-    return CommandLine{CommandAction::error, "",
-                       what + " (" + (style == CommandStyle::windows ? usage_windows : usage) +
-                           ")"};
+// What the platform's users call a directory.
+const char *folder_word(CommandStyle style) {
+    return style == CommandStyle::windows ? "folder" : "directory";
+}
+
+CommandLine mistake(const std::string &what, const std::string &given = "") {
+    return CommandLine{CommandAction::error, "", CommandMistake{what, given, true}};
 }
 
 bool one_of(const std::string &argument, std::initializer_list<const char *> forms) {
@@ -83,6 +86,34 @@ bool is_option(const std::string &argument, CommandStyle style) {
                                   argument.find_first_of("/\\", 1) == std::string::npos);
 }
 
+// The columns a UTF-8 text takes: one a character, whatever its bytes.
+std::size_t columns_of(std::string_view text) {
+    std::size_t columns = 0;
+    for (const char c : text) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
+}
+
+// text broken into lines of at most MISTAKE_COLUMNS at its blanks, but for
+// the blanks of text[keep, keep + kept); each line ends in a newline.
+std::string wrapped(const std::string &text, std::size_t keep, std::size_t kept) {
+    std::string out, line;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t to = text.find(' ', from);
+        if (to != std::string::npos && to >= keep && to < keep + kept)
+            to = text.find(' ', keep + kept);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        if (!line.empty() && columns_of(line) + 1 + columns_of(word) > MISTAKE_COLUMNS) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        from = to + 1;
+    }
+    return out + line + "\n";
+}
+
 } // namespace
 
 CommandLine read_command_line(const std::vector<std::string> &arguments, CommandStyle style) {
@@ -96,7 +127,7 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
         } else if (!options_done && argument == "--no-mouse") {
             pointer = false;
         } else if (!options_done && is_option(argument, style)) {
-            if (!option.empty()) return mistake("one option at most", style);
+            if (!option.empty()) return mistake("one option at most");
             option = argument;
         } else {
             paths.push_back(argument);
@@ -105,10 +136,10 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
     if (!option.empty()) {
         const bool help = is_help(option, style);
         if (!help && !is_version(option, style))
-            return mistake("unknown option '" + option + "'", style);
+            return mistake("unknown option '" + option + "'", option);
         if (!paths.empty() || options_done || !pointer)
-            return mistake("'" + option + "' takes nothing else", style);
-        return CommandLine{help ? CommandAction::help : CommandAction::version, "", ""};
+            return mistake("'" + option + "' takes nothing else", option);
+        return CommandLine{help ? CommandAction::help : CommandAction::version, "", {}};
     }
     if (paths.size() > 1) {
         // A path with blanks, not in quotes, comes as several arguments.
@@ -116,21 +147,46 @@ CommandLine read_command_line(const std::vector<std::string> &arguments, Command
         for (std::size_t i = 1; i < paths.size(); ++i) joined += " " + paths[i];
         std::string why;
         if (platform_path_kind(joined, &why) != PathKind::missing)
-            return CommandLine{CommandAction::error, "",
-                               "put a path with blanks in quotes: \"" + joined + "\""};
-        return mistake("one directory or pilot file at most", style);
+            return CommandLine{
+                CommandAction::error, "",
+                CommandMistake{"put a path with blanks in quotes: \"" + joined + "\"", joined}};
+        return mistake(std::string("one ") + folder_word(style) + " or pilot file at most");
     }
-    if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name", style);
-    return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], "", pointer};
+    if (paths.size() == 1 && paths[0].empty()) return mistake("an empty name");
+    return CommandLine{CommandAction::edit, paths.empty() ? "" : paths[0], {}, pointer};
 }
 
-bool find_start_place(const std::string &path, StartPlace *place, std::string *error) {
+std::string printable_line(const std::string &text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            out += '?';
+            i += c1 ? 1 : 0;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool find_start_place(const std::string &path, StartPlace *place, CommandMistake *mistake,
+                      CommandStyle style) {
     *place = StartPlace{};
+    const auto refuse = [&](const std::string &why) {
+        *mistake = CommandMistake{path + ": " + why, path};
+        return false;
+    };
+    const std::string neither =
+        std::string("neither a ") + folder_word(style) + " nor a pilot file";
     std::string why;
     switch (platform_path_kind(path, &why)) {
-    case PathKind::missing: *error = path + ": " + why; return false;
+    case PathKind::missing: return refuse(why);
     case PathKind::directory: place->directory = path; return true;
-    case PathKind::other: *error = path + ": neither a directory nor a pilot file"; return false;
+    case PathKind::other: return refuse(neither);
     case PathKind::file: break;
     }
     // The directory keeps its last separator: "/" and "C:\" are directories,
@@ -140,16 +196,24 @@ bool find_start_place(const std::string &path, StartPlace *place, std::string *e
     if (cut != std::string::npos) place->directory = path.substr(0, cut + 1);
     PilotName name;
     const FileNameKind kind = pilot_name_of_file(file.c_str(), name);
-    if (kind == FileNameKind::not_plt) {
-        *error = path + ": neither a directory nor a pilot file (" + file_name_problem(kind) + ")";
-        return false;
-    }
-    if (kind != FileNameKind::pilot) {
-        *error = path + ": cannot be opened by name: " + file_name_problem(kind);
-        return false;
-    }
+    if (kind == FileNameKind::not_plt)
+        return refuse(neither + " (" + file_name_problem(kind) + ")");
+    if (kind != FileNameKind::pilot)
+        return refuse(std::string("cannot be opened by name: ") + file_name_problem(kind));
     place->pilot_file = file;
     return true;
+}
+
+std::string mistake_text(const CommandMistake &mistake, CommandStyle style) {
+    // A control character becomes one '?' wherever it stands, so what was
+    // given, made printable, is still found in the text.
+    const std::string text = "vantorel: " + printable_line(mistake.what);
+    if (style == CommandStyle::posix)
+        return text + (mistake.usage ? std::string(" (") + usage + ")" : "") + "\n";
+    const std::string given = printable_line(mistake.given);
+    const std::size_t keep = given.empty() ? std::string::npos : text.find(given);
+    const std::string lines = wrapped(text, keep, keep == std::string::npos ? 0 : given.size());
+    return mistake.usage ? lines + usage_windows + "\n" : lines;
 }
 
 } // namespace vantorel

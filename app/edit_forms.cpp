@@ -2,9 +2,11 @@
 // score of each craft) and Tour Of Duty (campaign progress). Each copies
 // its fields into working values, runs the form, and writes them back only
 // when the form ends with Enter on its last field.
+#include "app/field_ranges.h"
 #include "app/pilot_record.h"
 #include "app/screens.h"
 #include "app/window.h"
+#include "entry/field.h"
 #include "entry/form.h"
 #include "screen/keyboard.h"
 
@@ -26,12 +28,12 @@ void edit_proving() {
     do {
         for (int c = 0; c < 4; ++c) {
             const auto row = static_cast<std::int16_t>(16 + c);
-            form_field(static_cast<std::int16_t>(2 * c + 1), 17, row, level_labels[c], "I1", "=0,8",
-                       &level[c]);
-            form_field(static_cast<std::int16_t>(2 * c + 2), 37, row, "Score: ", "L7", "=0,9999999",
-                       &score[c]);
+            form_field(static_cast<std::int16_t>(2 * c + 1), 17, row, level_labels[c],
+                       FORMAT_INTEGER_1, LEVEL_RANGE, &level[c]);
+            form_field(static_cast<std::int16_t>(2 * c + 2), 37, row, "Score: ", FORMAT_LONG_7,
+                       SCORE_RANGE, &score[c]);
         }
-    } while (form_next(8, 0));
+    } while (form_next(8, FORM_ENDS_ON_ENTER_OR_ESC));
 
     if (last_key != KEY_ENTER) return;
     for (std::size_t c = 0; c < 4; ++c) {
@@ -51,15 +53,16 @@ void edit_tour() {
 
     form_active = 0;
     do {
-        form_field(1, 17, 16, "Current - Tour: ", "I1", "=1,5", &tour);
-        form_field(2, 36, 16, "Operation: ", "I2", "=0,20", &operation);
-        form_field(3, 51, 16, "Score: ", "L7", "=0,9999999", &score);
-        form_field(4, 17, 18, "Ops Completed - Tour 1: ", "I2", "=0,12", &done[0]);
-        form_field(5, 45, 18, "Tour 2: ", "I2", "=0,12", &done[1]);
-        form_field(6, 57, 18, "Tour 3: ", "I2", "=0,14", &done[2]);
-        form_field(7, 33, 19, "Tour 4: ", "I2", "=0,20", &done[3]);
-        form_field(8, 45, 19, "Tour 5: ", "I2", "=0,20", &done[4]);
-    } while (form_next(8, 0));
+        form_field(1, 17, 16, "Current - Tour: ", FORMAT_INTEGER_1, TOUR_RANGE, &tour);
+        form_field(2, 36, 16, "Operation: ", FORMAT_INTEGER_2, OPERATION_RANGE, &operation);
+        form_field(3, 51, 16, "Score: ", FORMAT_LONG_7, SCORE_RANGE, &score);
+        form_field(4, 17, 18, "Ops Completed - Tour 1: ", FORMAT_INTEGER_2,
+                   tour_count_ranges[0].text, &done[0]);
+        form_field(5, 45, 18, "Tour 2: ", FORMAT_INTEGER_2, tour_count_ranges[1].text, &done[1]);
+        form_field(6, 57, 18, "Tour 3: ", FORMAT_INTEGER_2, tour_count_ranges[2].text, &done[2]);
+        form_field(7, 33, 19, "Tour 4: ", FORMAT_INTEGER_2, tour_count_ranges[3].text, &done[3]);
+        form_field(8, 45, 19, "Tour 5: ", FORMAT_INTEGER_2, tour_count_ranges[4].text, &done[4]);
+    } while (form_next(8, FORM_ENDS_ON_ENTER_OR_ESC));
 
     if (last_key != KEY_ENTER) return;
     tour_current.set(pilot, static_cast<std::int8_t>(tour - 1));

@@ -4,9 +4,11 @@
 // End and Home to the last and the first entry, each as that many Downs or
 // Ups would. Enter edits the barred row in a two-field form; Esc, the only
 // way out, writes all 24 back.
+#include "app/field_ranges.h"
 #include "app/pilot_record.h"
 #include "app/screens.h"
 #include "app/window.h"
+#include "entry/field.h"
 #include "entry/form.h"
 #include "screen/keyboard.h"
 #include "screen/rect.h"
@@ -111,9 +113,9 @@ void edit_row(Mission &m, int line) {
     const auto y = static_cast<std::int16_t>(list_y + line);
     form_active = 0;
     do {
-        form_field(1, 34, y, "", "L7", "=0,9999999", &score);
-        form_field(2, 46, y, "", "Y", "", patch);
-    } while (form_next(2, 0));
+        form_field(1, 34, y, "", FORMAT_LONG_7, SCORE_RANGE, &score);
+        form_field(2, 46, y, "", FORMAT_YES_NO, OPTIONS_NONE, patch);
+    } while (form_next(2, FORM_ENDS_ON_ENTER_OR_ESC));
     if (last_key == KEY_ENTER) {
         m.score = score;
         m.patch = std::strcmp(patch, "Y") == 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "app/pilot_record.h"
 #include "app/screens.h"
 #include "app/window.h"
+#include "entry/field.h"
 #include "entry/form.h"
 #include "screen/keyboard.h"
 
@@ -31,10 +32,10 @@ void edit_medals() {
     do {
         for (int i = 0; i < 6; ++i) {
             const auto n = static_cast<std::int16_t>(i + 1);
-            form_field(n, 17, static_cast<std::int16_t>(15 + n), medal_labels[i], "Y", "",
-                       awarded[i]);
+            form_field(n, 17, static_cast<std::int16_t>(15 + n), medal_labels[i], FORMAT_YES_NO,
+                       OPTIONS_NONE, awarded[i]);
         }
-    } while (form_next(6, 0));
+    } while (form_next(6, FORM_ENDS_ON_ENTER_OR_ESC));
 
     if (last_key != KEY_ENTER) return;
     for (int i = 0; i < 6; ++i)

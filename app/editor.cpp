@@ -4,6 +4,7 @@
 
 #include "app/marquee.h"
 #include "app/screens.h"
+#include "app/short_display.h"
 #include "screen/box.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -22,6 +23,7 @@ void paint_main_screen() {
 } // namespace
 
 std::int16_t editor_main(const char *first_file) {
+    con_configure(vantorel::editor_console_settings);
     scr_init("");
     marquee_init();
     paint_main_screen();

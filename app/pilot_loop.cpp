@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <cstring>
 
+using vantorel::FileHolds;
 using vantorel::OpenFailure;
 using vantorel::PilotFile;
 using vantorel::SaveResult;
-using vantorel::TakenBack;
 
 namespace {
 
@@ -51,11 +51,24 @@ const char *headline(OpenFailure failure) {
     return "Pilot Not Opened";
 }
 
-void report_not_saved(const PilotFile &file) {
-    const char *last = nullptr;
-    if (file.taken_back() == TakenBack::done) last = "The file is as it was.";
-    if (file.taken_back() == TakenBack::failed) last = "The file may hold part of the new record.";
-    vantorel::report("Pilot Not Saved", file.reason(), last);
+// The last line of a box about a save: what the file holds now.
+const char *holds_line(FileHolds holds) {
+    switch (holds) {
+    case FileHolds::as_it_was: return "The file is as it was.";
+    case FileHolds::mix: return "The file may hold part of the new record.";
+    case FileHolds::new_unconfirmed:
+        // Too long for a line of a box: it goes on after the comma.
+        return "The file holds the new record,\r"
+               "but the system could not confirm it is on the disk.";
+    case FileHolds::new_record: break;
+    case FileHolds::elsewhere:
+        return "The record went into the old file, which the name no longer leads to.";
+    }
+    return "The file holds the new record.";
+}
+
+void report_save(const char *headline_text, const PilotFile &file) {
+    vantorel::report(headline_text, file.reason(), holds_line(file.holds()));
 }
 
 // Asks whether to save until the answer is N or the record is on the disk;
@@ -65,12 +78,13 @@ bool save_question(PilotFile &file) {
     while (msg_box(BOX_CENTRED, BOX_YES_NO, "", "Save Changes To Pilot?")) {
         switch (file.save(pilot, force)) {
         case SaveResult::saved: return true;
+        case SaveResult::not_closed: report_save("Pilot Saved", file); return true;
         case SaveResult::changed:
             // Say so once; answering Y again overwrites what is there now.
-            vantorel::report("Pilot File Changed On Disk", file.reason());
+            report_save("Pilot File Changed On Disk", file);
             force = true;
             break;
-        case SaveResult::failed: report_not_saved(file); break;
+        case SaveResult::failed: report_save("Pilot Not Saved", file); break;
         }
     }
     return false;
@@ -153,7 +167,7 @@ void complete_name() {
     last_key = 0;
     if (chosen < 0) return;
     std::snprintf(pilot_name, sizeof pilot_name, "%s", listed.names[first + chosen]);
-    fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
+    fld_edit(FIELD_X, FIELD_Y, FORMAT_STRING_8, OPTION_DISPLAY_ONLY, pilot_name);
     edit_pilot(nullptr);
 }
 
@@ -172,13 +186,13 @@ std::int16_t pilot_loop(const char *first_file) {
         vantorel::PilotName name;
         if (vantorel::pilot_name_of_file(first_file, name) == vantorel::FileNameKind::pilot) {
             std::snprintf(pilot_name, sizeof pilot_name, "%s", name);
-            fld_edit(FIELD_X, FIELD_Y, "S8", "D", pilot_name);
+            fld_edit(FIELD_X, FIELD_Y, FORMAT_STRING_8, OPTION_DISPLAY_ONLY, pilot_name);
             edit_pilot(first_file);
         }
     }
     while (last_key != KEY_ESC) {
         clear_note_at_next_key();
-        fld_edit_tab_ends(FIELD_X, FIELD_Y, "S8", "C", pilot_name);
+        fld_edit_tab_ends(FIELD_X, FIELD_Y, FORMAT_STRING_8, OPTION_CAPITALS, pilot_name);
         if (last_key != KEY_ENTER && last_key != KEY_TAB) continue;
         str_trim(TRIM_ALL, pilot_name);
         if (last_key == KEY_TAB)

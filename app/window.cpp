@@ -8,21 +8,9 @@
 
 namespace vantorel {
 
-WindowWatch window_watch = {nullptr, nullptr};
-
-AppWindow::Watched::Watched(std::int16_t x_, std::int16_t y_, std::int16_t w_, std::int16_t h_)
-    : x(x_), y(y_), w(w_), h(h_) {
-    if (window_watch.opened) window_watch.opened(x, y, w, h);
-}
-
-AppWindow::Watched::~Watched() {
-    if (window_watch.closed) window_watch.closed(x, y, w, h);
-}
-
 AppWindow::AppWindow(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h,
                      const char *title, bool clear_key)
-    : watched_(x, y, static_cast<std::int16_t>(w + 2), static_cast<std::int16_t>(h + 1)),
-      saved_(x, y, static_cast<std::int16_t>(w + 2), static_cast<std::int16_t>(h + 1)),
+    : saved_(x, y, static_cast<std::int16_t>(w + 2), static_cast<std::int16_t>(h + 1)),
       clear_key_(clear_key) {
     if (!saved_.saved()) return;
     scr_box(x, y, w, h, FRAME_DOUBLE, "", ALIGN_CENTRE, 1, SCHEME_WINDOW);

@@ -9,17 +9,6 @@
 
 namespace vantorel {
 
-// Told of every window as it opens (before it saves what it will cover) and
-// as it closes (after it has given that back), with the rectangle it covers,
-// shadow included. Both nullptr, as they start, in the program; the fuzz
-// targets set them to check that windows nest and give back exactly what
-// they covered.
-struct WindowWatch {
-    void (*opened)(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h);
-    void (*closed)(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h);
-};
-extern WindowWatch window_watch;
-
 class AppWindow {
   public:
     // Saves the (w + 2) x (h + 1) cells at (x, y) (the window and its
@@ -37,17 +26,6 @@ class AppWindow {
     bool shown() const { return saved_.saved(); }
 
   private:
-    // Tells window_watch; made before saved_ and gone after it, so the
-    // watcher sees the screen before the save and after the restore.
-    struct Watched {
-        std::int16_t x, y, w, h;
-        Watched(std::int16_t x_, std::int16_t y_, std::int16_t w_, std::int16_t h_);
-        ~Watched();
-        Watched(const Watched &) = delete;
-        Watched &operator=(const Watched &) = delete;
-    };
-
-    Watched watched_;
     SavedRect saved_;
     bool clear_key_;
 };

@@ -17,7 +17,7 @@ class NoDriver final : public vantorel::ConsoleDriver {
   public:
     std::uint8_t video_mode() override { return CON_MODE_COLOUR; }
     void await_input() override {
-        std::fputs("vantorel: waiting for a key, but no console driver is installed\n", stderr);
+        std::fputs("waiting for a key, but no console driver is installed\n", stderr);
         std::abort();
     }
     std::uint8_t hundredths() override { return 0; }
@@ -57,36 +57,14 @@ bool idle_span_set = false;
 int display_columns = CON_COLUMNS;
 int display_rows = CON_ROWS;
 
+ConSettings settings;
+
 // The open windows' rectangles, oldest first.
-struct WindowRect {
-    int x, y, w, h;
-    int top() const { return std::clamp(y, 1, CON_ROWS); }
-    int bottom() const { return std::clamp(y + h - 1, 1, CON_ROWS); }
-};
-std::array<WindowRect, CON_MAX_WINDOWS> windows;
+std::array<ConRect, CON_MAX_WINDOWS> windows;
 int window_count = 0; // may exceed CON_MAX_WINDOWS: the deeper ones are not kept
 
 bool too_small() {
-    return display_columns < CON_COLUMNS || display_rows < CON_MIN_ROWS;
-}
-
-// The first screen row of a view of rows rows: the rows of the open windows
-// and of the cursor, as high as they allow, else the newest window's top.
-int first_row_for(int rows) {
-    int low = CON_ROWS + 1, high = 0;
-    const int kept = std::min(window_count, CON_MAX_WINDOWS);
-    for (int i = 0; i < kept; ++i) {
-        low = std::min(low, windows[i].top());
-        high = std::max(high, windows[i].bottom());
-    }
-    if (!(cursor_shape & CON_CURSOR_HIDDEN)) {
-        low = std::min<int>(low, cursor_y);
-        high = std::max<int>(high, cursor_y);
-    }
-    const int last_first = CON_ROWS - rows + 1;
-    if (high == 0) return 1;
-    if (high - low + 1 <= rows) return std::clamp(high - rows + 1, 1, last_first);
-    return std::clamp(kept > 0 ? windows[kept - 1].top() : low, 1, last_first);
+    return display_columns < CON_COLUMNS || display_rows < settings.min_rows;
 }
 
 } // namespace
@@ -172,19 +150,34 @@ PcKey con_key_read() {
     return key;
 }
 
+void con_configure(const ConSettings &given) {
+    settings = given;
+    settings.min_rows = std::clamp(given.min_rows, 1, CON_ROWS);
+    for (const char *&line : settings.notice)
+        if (!line) line = "";
+}
+
+const ConSettings &con_settings() {
+    return settings;
+}
+
 void con_set_display_size(int columns, int rows) {
     display_columns = columns;
     display_rows = rows;
 }
 
 void con_window_opened(int x, int y, int w, int h) {
-    if (window_count < CON_MAX_WINDOWS) windows[window_count] = WindowRect{x, y, w, h};
+    if (window_count < CON_MAX_WINDOWS) windows[window_count] = ConRect{x, y, w, h};
     ++window_count;
+}
+
+ConWindows con_windows() {
+    return ConWindows{windows.data(), std::min(window_count, CON_MAX_WINDOWS), window_count};
 }
 
 bool con_in_top_window(int x, int y) {
     if (window_count == 0 || window_count > CON_MAX_WINDOWS) return false;
-    const WindowRect &top = windows[window_count - 1];
+    const ConRect &top = windows[window_count - 1];
     return x >= top.x && x < top.x + top.w && y >= top.y && y < top.y + top.h;
 }
 
@@ -197,13 +190,17 @@ ConView con_view() {
     const int left = (display_columns - CON_COLUMNS) / 2;
     if (display_rows >= CON_ROWS)
         return ConView{false, 1, CON_ROWS, left, (display_rows - CON_ROWS) / 2};
-    return ConView{false, first_row_for(display_rows), display_rows, left, 0};
+    const int first =
+        settings.short_view_first_row ? settings.short_view_first_row(display_rows) : 1;
+    return ConView{false, std::clamp(first, 1, CON_ROWS - display_rows + 1), display_rows, left, 0};
 }
 
 bool con_key_push(PcKey key) {
     if (too_small()) {
-        // Under the notice the one way out: nothing is saved.
-        if (key.ascii == CTRL_C) throw vantorel::QuitFromNotice("Ctrl+C under the notice");
+        // Under the notice the one way out, where the program wants one:
+        // nothing is saved.
+        if (key.ascii == CTRL_C && settings.ctrl_c_quits)
+            throw vantorel::QuitFromNotice("Ctrl+C under the notice");
         return false;
     }
     if (key_count == CON_KEY_QUEUE_SIZE) return false;
@@ -280,4 +277,5 @@ void con_reset() {
     display_rows = CON_ROWS;
     window_count = 0;
     pointer_seen = PointerEvent{};
+    settings = ConSettings{};
 }

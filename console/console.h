@@ -99,14 +99,32 @@ struct ConView {
     bool operator==(const ConView &) const = default;
 };
 
-// The smallest display that shows every window of the editor whole: 80
-// columns by 23 rows.
-inline constexpr int CON_MIN_ROWS = 23;
+// What the program asks of a display that cannot show the whole screen,
+// told once at start-up (con_configure). By default only a display of 80x25
+// or more shows the screen, the notice has no lines of its own, and every
+// key under it is dropped.
+inline constexpr int CON_NOTICE_LINES = 2;
+struct ConSettings {
+    // The fewest rows of 80 columns that show the screen, part of it when
+    // fewer than 25 (1 to CON_ROWS); a smaller display shows the notice.
+    int min_rows = CON_ROWS;
+    // The notice's lines under the driver's own first line (which names the
+    // display and its size); nullptr stands for an empty line.
+    const char *notice[CON_NOTICE_LINES] = {"", ""};
+    // Whether Ctrl+C under the notice ends the program (QuitFromNotice,
+    // console/driver.h) rather than being dropped as every other key there.
+    bool ctrl_c_quits = false;
+    // The rule of a short display, of min_rows to 24 rows: the first screen
+    // row of the rows rows it shows, as the program's open windows
+    // (con_windows) and the cursor need. nullptr: row 1.
+    int (*short_view_first_row)(int rows) = nullptr;
+};
+// Takes the settings; the notice's texts are kept as pointers, so they
+// must last (string literals do).
+void con_configure(const ConSettings &settings);
 
-// The notice's last two lines, under the driver's own first line (which
-// names the display and its size).
-inline constexpr const char *CON_NOTICE_NEEDS = "Vantorel needs 80x23.";
-inline constexpr const char *CON_NOTICE_QUIT = "Ctrl+C quits without saving.";
+// The settings told last (the default ones until then, and after con_reset).
+const ConSettings &con_settings();
 
 // The display's size in cells, from the driver whenever it learns it (at
 // start, after a resize). Until a driver tells one, it is 80x25.
@@ -114,25 +132,38 @@ void con_set_display_size(int columns, int rows);
 
 // The screen layer tells the console of every window's saved rectangle
 // (the window and its shadow) as it is saved and as it is given back, in
-// nested order, so that a short display keeps the open windows in view.
-// Up to CON_MAX_WINDOWS are kept; deeper ones are counted, not seen.
+// nested order, so that a short display can keep the open windows in view
+// and a click can tell the window on top from what lies beside it. Up to
+// CON_MAX_WINDOWS are kept; deeper ones are counted, not seen.
 inline constexpr int CON_MAX_WINDOWS = 16;
 void con_window_opened(int x, int y, int w, int h);
 void con_window_closed();
+
+// The open windows' rectangles as the screen layer told them, oldest first:
+// rects[0] to rects[kept - 1], the first CON_MAX_WINDOWS of them; count is
+// how many are open, kept or not.
+struct ConRect {
+    int x, y, w, h;
+    bool operator==(const ConRect &) const = default;
+};
+struct ConWindows {
+    const ConRect *rects;
+    int kept;
+    int count;
+};
+ConWindows con_windows();
 
 // Whether cell (x, y) lies within the newest open window's rectangle (a
 // click there is the window's; one beside it, outside).
 bool con_in_top_window(int x, int y);
 
-// What to show now. At 80x25 or more, the whole screen, centred in a larger
-// display (the margins are the floor of half the spare columns and rows).
-// At 80x23 and 80x24, the rows that hold the cursor (when it shows) and
-// every open window, as high up the screen as they allow (rows 1 to 24
-// while nothing needs row 25); when they cannot all be shown, the newest
-// window from its top. Narrower than 80 columns or shorter than 23 rows, a
-// notice: then keys must not act on a screen nobody can see, and
-// con_key_push drops them, but for Ctrl+C, which ends the program
-// (QuitFromNotice, console/driver.h).
+// What to show now: at 80x25 or more, the whole screen, centred in a larger
+// display (the margins are the floor of half the spare columns and rows);
+// 80 columns of min_rows to 24 rows, those rows from the row the short
+// display's rule gives (ConSettings); narrower than 80 columns or shorter
+// than min_rows, a notice. Keys must then not act on a screen nobody can
+// see: con_key_push drops them, but for Ctrl+C where the settings let it
+// end the program.
 ConView con_view();
 
 // Drivers put keystrokes into the queue. It holds CON_KEY_QUEUE_SIZE keys
@@ -140,7 +171,8 @@ ConView con_view();
 // key sequences fit); a key that finds it full is dropped and false
 // returned, as the BIOS drops it (and beeps: the driver sounds a short
 // bell then, without holding the program). A key that comes while the view
-// is a notice is dropped the same way.
+// is a notice is dropped the same way, but for Ctrl+C when the settings
+// have it end the program: then QuitFromNotice is thrown.
 inline constexpr int CON_KEY_QUEUE_SIZE = 32;
 bool con_key_push(PcKey key);
 
@@ -184,6 +216,6 @@ std::int64_t con_take_wake_time(const vantorel::PcClock &clock, std::int64_t now
 void con_tone(std::uint16_t hz, std::uint16_t ms);
 
 // Back to the state at power-on: blanks in attribute 07, empty key queue,
-// cursor at (1, 1) with the default shape, no idle span, a display of
-// 80x25 and row 25 not yet drawn. Test fixtures call it.
+// cursor at (1, 1) with the default shape, no idle span, no window open, a
+// display of 80x25 and the default settings. Test fixtures call it.
 void con_reset();

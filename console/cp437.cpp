@@ -1,7 +1,10 @@
 // The reverse of the code page 437 table, for text typed on a terminal.
 #include "console/cp437.h"
 
+#include "console/utf8.h"
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -33,28 +36,16 @@ int unicode_to_cp437(char32_t code_point) {
 
 void cp437_from_utf8(const char *text, char *out, std::size_t size) {
     if (size == 0) return;
-    std::size_t put = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(text);
-    while (*p && put + 1 < size) {
-        // The lead byte says how many continuation bytes follow; C0, C1 and
-        // F5 up begin no shortest form, and a stray continuation byte none.
-        const unsigned lead = *p++;
-        int more = lead < 0x80                   ? 0
-                   : lead >= 0xC2 && lead < 0xE0 ? 1
-                   : lead >= 0xE0 && lead < 0xF0 ? 2
-                   : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                 : -1;
-        char32_t code = more <= 0 ? lead : lead & (0x3Fu >> more);
-        for (int i = 0; i < more; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                more = -1;
-                break;
-            }
-            code = code << 6 | (*p++ & 0x3Fu);
-        }
-        const bool overlong = (more == 2 && code < 0x800) || (more == 3 && code < 0x10000);
-        const int ch = more < 0 || overlong ? -1 : unicode_to_cp437(code);
+    std::size_t left = std::strlen(text);
+    std::size_t put = 0;
+    while (left > 0 && put + 1 < size) {
+        // A sequence that is no character, whole or cut short, is one '?'.
+        const Utf8Char c = utf8_decode(p, left);
+        const int ch = c.status == Utf8Status::character ? unicode_to_cp437(c.code_point) : -1;
         out[put++] = static_cast<char>(ch < 0x20 ? '?' : ch);
+        p += c.length;
+        left -= c.length;
     }
     out[put] = '\0';
 }

@@ -4,6 +4,7 @@
 #include "entry/checks.h"
 
 #include "dialogs/msgbox.h"
+#include "entry/field.h"
 #include "entry/field_format.h"
 #include "screen/keyboard.h"
 #include "text/dates.h"
@@ -102,7 +103,7 @@ bool in_range(char type, const Text &low, const Text &high, const void *value, M
 
 bool fld_char_ok(char type, unsigned char ch, const char *options) {
     if (type == 'S') {
-        const std::int16_t equals = str_find(options, "=");
+        const std::int16_t equals = str_find(options, OPTION_ALLOWED);
         return equals == 0 || in_list(options + equals, ch);
     }
     for (const CharSet &set : char_sets)
@@ -126,7 +127,7 @@ bool fld_float_ok(const char *text, std::int16_t width, std::int16_t decimals) {
 }
 
 bool fld_range_ok(const char *format, const char *options, const void *value) {
-    const std::int16_t equals = str_find(options, "=");
+    const std::int16_t equals = str_find(options, OPTION_ALLOWED);
     if (equals == 0 || (last_key != KEY_ENTER && last_key != KEY_DOWN && last_key != KEY_UP))
         return true;
 

@@ -249,7 +249,7 @@ void edit(std::int16_t x, std::int16_t y, const char *format, const char *option
     e.f = vantorel::field::read_format(format);
     vantorel::field::format_value(e.text, e.f, value);
 
-    if (str_find(options, "D")) {
+    if (str_find(options, OPTION_DISPLAY_ONLY)) {
         e.draw(clr_field);
         return;
     }
@@ -260,8 +260,8 @@ void edit(std::int16_t x, std::int16_t y, const char *format, const char *option
         return;
     }
     e.too_wide_kept = vantorel::field::shows_too_wide(e.text, e.f);
-    e.upper = e.f.type == 'Y' || str_find(options, "C");
-    e.required = str_find(options, "R") != 0;
+    e.upper = e.f.type == 'Y' || str_find(options, OPTION_CAPITALS);
+    e.required = str_find(options, OPTION_REQUIRED) != 0;
     std::memcpy(e.earlier, value, vantorel::field::checked_value_size(e.f));
     edit_loop(e);
 }

@@ -37,6 +37,20 @@
 // at once with last_key Esc and nothing is drawn or stored.
 void fld_edit(std::int16_t x, std::int16_t y, const char *format, const char *options, void *value);
 
+// The formats of the editor's fields: a type letter and a width.
+inline constexpr const char *FORMAT_STRING_8 = "S8";  // text of up to 8 characters
+inline constexpr const char *FORMAT_INTEGER_1 = "I1"; // a 16-bit integer in one column
+inline constexpr const char *FORMAT_INTEGER_2 = "I2"; // a 16-bit integer in two columns
+inline constexpr const char *FORMAT_LONG_7 = "L7";    // a 32-bit integer in seven columns
+inline constexpr const char *FORMAT_YES_NO = "Y";     // Y, N or a blank in one column
+
+// The markers of the options, each found anywhere in the options string.
+inline constexpr const char *OPTIONS_NONE = "";
+inline constexpr const char *OPTION_DISPLAY_ONLY = "D"; // draw the value and return
+inline constexpr const char *OPTION_CAPITALS = "C";     // letters typed become capitals
+inline constexpr const char *OPTION_REQUIRED = "R";     // an entry must hold text
+inline constexpr const char *OPTION_ALLOWED = "=";      // then the characters allowed, or "min,max"
+
 // The same edit, where Tab too ends it as Enter does: the entry checked and
 // stored, last_key KEY_TAB. For the pilot name field, where Tab completes
 // a name; every field edited with fld_edit refuses Tab.

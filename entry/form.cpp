@@ -43,7 +43,7 @@ void form_field(std::int16_t n, std::int16_t x, std::int16_t y, const char *labe
     scr_puts(x, y, clr_label, label);
     const auto field_x = static_cast<std::int16_t>(x + std::strlen(label));
     // Display only on the paint pass: the value in clr_field, no key read.
-    fld_edit(field_x, y, format, painting ? "D" : options, value);
+    fld_edit(field_x, y, format, painting ? OPTION_DISPLAY_ONLY : options, value);
 }
 
 std::int16_t form_field_at(std::int16_t x, std::int16_t y) {

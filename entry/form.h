@@ -1,6 +1,6 @@
 // Forms: numbered fields shown together and edited one at a time. A form is
 // a loop in the screen's own code: form_field for fields 1 to N, then
-// form_next(N, 0), while form_next gives 1.
+// form_next(N, FORM_ENDS_ON_ENTER_OR_ESC), while form_next gives 1.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,10 @@ void form_field(std::int16_t n, std::int16_t x, std::int16_t y, const char *labe
 // key but the pointer's). The first call after the paint pass makes field 1
 // active and clears last_key.
 std::int16_t form_next(std::int16_t count, std::int16_t flag);
+
+// The flag of every form of the editor: only Enter on the last field and Esc
+// end it; any other negative key code edits the same field afresh.
+inline constexpr std::int16_t FORM_ENDS_ON_ENTER_OR_ESC = 0;
 
 // While a form runs: the number of its field whose label or cells hold
 // cell (x, y), as form_field last showed them; 0 for none, and outside a

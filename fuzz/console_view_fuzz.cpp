@@ -1,18 +1,20 @@
-// Fuzz target: the view rule (con_view) and the keys it lets through. The
-// input is a script of display sizes (any, negative ones too), windows
-// opened and closed (any rectangles, deeper than the console keeps),
-// cursor moves and shapes, looks at the view, keys and pointer events
-// pushed and read, and resets. The view is checked against what the rule
-// promises, from what the script did: the notice below 80x23; the whole
-// screen centred at 80x25 and more; on a shorter display the rows of every
-// open window and of the cursor, as high up as they allow, or the newest
-// window from its top when they cannot all be shown. The key queue must
-// give back what it took, in order, and take no more than it holds; Ctrl+C
-// under the notice ends the program (QuitFromNotice), nothing else there
-// is taken.
+// Fuzz target: the view (con_view) under the editor's settings of the
+// console (its short display's rule among them) and the keys it lets
+// through. The input is a script of display sizes (any, negative ones
+// too), windows opened and closed (any rectangles, deeper than the console
+// keeps), cursor moves and shapes, looks at the view, keys and pointer
+// events pushed and read, and resets. The view is checked against what the
+// rule promises, from what the script did: the notice below 80x23; the
+// whole screen centred at 80x25 and more; on a shorter display the rows of
+// every open window and of the cursor, as high up as they allow, or the
+// newest window from its top when they cannot all be shown. The key queue
+// must give back what it took, in order, and take no more than it holds;
+// Ctrl+C under the notice ends the program (QuitFromNotice), nothing else
+// there is taken.
 #include "finding.h"
 #include "fuzz_input.h"
 
+#include "app/short_display.h"
 #include "console/console.h"
 #include "console/driver.h"
 
@@ -36,7 +38,7 @@ struct Reference {
 };
 
 bool notice_due(const Reference &ref) {
-    return ref.columns < CON_COLUMNS || ref.rows < CON_MIN_ROWS;
+    return ref.columns < CON_COLUMNS || ref.rows < vantorel::EDITOR_MIN_ROWS;
 }
 
 // The rows the view must hold: of the windows the console keeps, and of
@@ -173,11 +175,17 @@ void read_key(Reference &ref) {
         fail("key %02X/%02X read, %02X/%02X was next", got.ascii, got.scan, want.ascii, want.scan);
 }
 
+// The console at power-on, then as the editor sets it up.
+void start_afresh() {
+    con_reset();
+    con_configure(vantorel::editor_console_settings);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzInput in{data, size};
-    con_reset();
+    start_afresh();
     Reference ref;
     while (in.more()) {
         switch (in.byte() % 12) {
@@ -194,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         case 7: read_key(ref); break;
         case 8: push_pointer(in, ref); break;
         case 9:
-            con_reset();
+            start_afresh();
             ref = Reference{};
             break;
         default: check_view(ref); break;

@@ -1,7 +1,8 @@
 // What the fuzz targets that run the whole editor share: a scratch
-// directory for the pilot files, a script of keys with a look at the screen
-// before every key, and a watch on the windows that proves they nest and
-// give back exactly what they covered.
+// directory for the pilot files, and a script of keys with a look at the
+// screen and at the windows the console knows to be open before every key,
+// which proves that each window draws only within itself and gives back
+// what it covered.
 #pragma once
 
 #include "console/console.h"
@@ -24,7 +25,7 @@ void write_file(const char *name, const Bytes &bytes);
 Bytes read_file(const char *name);
 
 // Starts a run: the headless console afresh, the keyboard state cleared, the
-// system's file calls, and the window watch installed with no window open.
+// system's file calls, and no look at the screen taken yet.
 void start_run();
 
 // Script items: a key (as headless::key takes it) followed by a look at the
@@ -40,12 +41,15 @@ void keys(std::initializer_list<int> codes);
 // open.
 void run_editor(bool may_run_out);
 
-// The checks made before every key. Cells outside every open window and
-// outside the message box on top (found by its single-line frame, which
-// nothing else draws) hold the main screen as it was when the first window
-// opened, but for the marquee's strip, which holds a piece of the marquee's
-// text; a visible cursor stands inside the window on top. Fails at once
-// when something is wrong.
+// The checks made before every key, on the windows open (con_windows, the
+// message boxes among them) as they followed the last look's. Cells outside
+// every open window hold the main screen (as they were when first seen),
+// but for the marquee's strip, which holds a piece of the marquee's text.
+// Since the last look only the window on top of those still open, the
+// windows closed and those opened changed cells, and each window closed
+// gave back what it covered where the look before it opened showed that.
+// A visible cursor stands inside the window on top, or under the message
+// box beside it. Fails at once when something is wrong.
 void check_screen();
 
 // Whether text (ASCII) stands anywhere on one row of the screen.

@@ -7,12 +7,14 @@
 // con_view chose, the glyph of the console's cell in that character set and
 // the look its attribute has at that depth (vt/colours), blanks in the
 // default look everywhere else, and the program's cursor; or, on a display
-// too small, the notice and nothing else. A present after nothing changed
+// too small (by the editor's settings of the console), the notice and
+// nothing else. A present after nothing changed
 // must send nothing.
 #include "finding.h"
 #include "fuzz_input.h"
 #include "terminal_model.h"
 
+#include "app/short_display.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "vt/caps.h"
@@ -166,8 +168,8 @@ void check_frame(const TerminalModel &t, const ConView &view, const RendererOpti
 void check_notice(const TerminalModel &t, int columns, int rows) {
     char lines[3][48];
     std::snprintf(lines[0], sizeof lines[0], "Terminal too small: %dx%d", columns, rows);
-    std::snprintf(lines[1], sizeof lines[1], "%s", CON_NOTICE_NEEDS);
-    std::snprintf(lines[2], sizeof lines[2], "%s", CON_NOTICE_QUIT);
+    std::snprintf(lines[1], sizeof lines[1], "%s", con_settings().notice[0]);
+    std::snprintf(lines[2], sizeof lines[2], "%s", con_settings().notice[1]);
     const int first = std::max(0, (rows - 3) / 2) + 1;
     for (int y = 1; y <= t.rows(); ++y)
         for (int x = 1; x <= t.columns(); ++x) {
@@ -249,6 +251,7 @@ void write_cells(FuzzInput &in, bool fill) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     FuzzInput in{data, size};
     con_reset();
+    con_configure(editor_console_settings);
     Run run(options_from(in.byte()));
     // The terminal as the program finds it: in a state of someone else's.
     run.terminal.scramble();

@@ -14,11 +14,12 @@
 
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PREFIX = $(abspath $(WINDOWS_BUILD))/wine
-# What the zip is made with, and what the build and its tests need besides
-# (the icon is drawn by a Python script; the host tests read the zip with
-# unzip). All of them are in the windows group of tools/deps.sh.
-DIST_WINDOWS_TOOLS = x86_64-w64-mingw32-strip
-WINDOWS_TOOLS = x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres python3 wineboot \
+# What the zip is made with (tools/dist_archive.py is Python), and what the
+# build and its tests need besides (the icon is drawn by a Python script;
+# the host tests read the zip with unzip). All of them are in the windows
+# group of tools/deps.sh.
+DIST_WINDOWS_TOOLS = x86_64-w64-mingw32-strip python3
+WINDOWS_TOOLS = x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wineboot \
 	wineserver unzip $(DIST_WINDOWS_TOOLS)
 WINDOWS_VERSION = sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(WINDOWS_BUILD)/CMakeCache.txt
 # Debian's wine wrapper warns about the missing 32-bit wine on every start;
@@ -48,8 +49,13 @@ dist-windows: windows
 # The zip of the .exe built: one folder named like itself. Its texts, the
 # players' README and their manual (platform/windows/), get CR LF line
 # ends, for Notepad; the .exe loses its symbols, which only a debugger
-# reads. A missing tool stops it before it starts, and each step is its own
-# command, so that none fails unseen inside a pipe.
+# reads. The same sources give the same zip byte for byte, wherever and
+# whenever it is made: strip writes the time stamp 0 (SOURCE_DATE_EPOCH=0;
+# the link wrote none) and the checksum of those bytes, and
+# tools/dist_archive.py takes its entries in the order named here, with
+# fixed modes and the last commit's date. A missing tool stops it before it
+# starts, and each step is its own command, so that none fails unseen
+# inside a pipe.
 dist-windows-zip:
 	@missing=""; for tool in $(DIST_WINDOWS_TOOLS); do \
 		command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; done; \
@@ -59,10 +65,12 @@ dist-windows-zip:
 	version=$$($(WINDOWS_VERSION)); \
 	name=vantorel-$$version-windows-x64; stage=$(WINDOWS_BUILD)/dist/$$name; \
 	rm -rf $(WINDOWS_BUILD)/dist && mkdir -p $$stage; \
-	x86_64-w64-mingw32-strip -o $$stage/vantorel.exe $(WINDOWS_BUILD)/vantorel.exe; \
+	SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o $$stage/vantorel.exe \
+		$(WINDOWS_BUILD)/vantorel.exe; \
 	for text in README.txt vantorel.txt; do \
 		sed 's/$$/\r/' platform/windows/$$text > $$stage/$$text; done; \
-	(cd $(WINDOWS_BUILD)/dist && cmake -E tar cf ../$$name.zip --format=zip $$name); \
+	python3 tools/dist_archive.py $(WINDOWS_BUILD)/$$name.zip $(WINDOWS_BUILD)/dist \
+		$$name $$name/vantorel.exe $$name/README.txt $$name/vantorel.txt; \
 	echo "$(WINDOWS_BUILD)/$$name.zip"
 
 # The wine prefix is made once and kept (about 700 MB). The wine server and
@@ -96,7 +104,7 @@ test-windows-run:
 	"$(WINE)" cmd /c exit </dev/null >/dev/null 2>&1; \
 	(cd $(WINDOWS_BUILD) && ctest --output-on-failure --timeout 300 --repeat until-pass:2 \
 		-j $(JOBS)); \
-	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" \
+	VANTOREL_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" VANTOREL_WINE="$(WINE)" VANTOREL_JOBS=$(JOBS) \
 		VANTOREL_WINDOWS_ZIP="$(abspath $(WINDOWS_BUILD))/vantorel-$$($(WINDOWS_VERSION))-windows-x64.zip" \
 		$(BUILD)/tests/host_windows_tests
 

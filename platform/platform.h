@@ -60,6 +60,15 @@ extern const char *const platform_path_separators;
 enum class CommandStyle { posix, windows };
 extern const CommandStyle platform_command_style;
 
+// Where a program's own lines go.
+enum class TextStream { output, error };
+
+// Writes text (UTF-8) to standard output or standard error at once. Where
+// the stream is a console that would show bytes in a code page of its own
+// (Windows), the console is given the characters themselves, its code
+// pages left alone; a file or a pipe gets the UTF-8 bytes.
+void platform_write_text(TextStream stream, std::string_view text);
+
 // Called once the program has printed a message it ends on (its help, a
 // mistake, a path it cannot use). Where the program's window closes as it
 // ends (a Windows console of its own, as a double-click or a drop onto the
@@ -124,13 +133,16 @@ enum class FileFault {
 struct PilotFileCalls {
     // Opens the existing regular file path for reading and writing. It never
     // creates a file, never blocks on a device or a pipe and never makes a
-    // terminal the controlling one. NO_FILE on failure, with its kind in
-    // *fault.
+    // terminal the controlling one, and it refuses a file that may_write
+    // calls read-only, whoever the user is. NO_FILE on failure, with its
+    // kind in *fault.
     FileHandle (*open_update)(const char *path, FileFault *fault);
 
-    // The stamp of an open file, and of the file a name leads to now.
+    // The stamp of an open file, and of the file a name leads to now; when
+    // the name leads nowhere or cannot be looked up, *fault says which
+    // (missing, or another kind: the lookup itself failed).
     bool (*stamp_of_file)(FileHandle file, FileStamp *stamp);
-    bool (*stamp_of_path)(const char *path, FileStamp *stamp);
+    bool (*stamp_of_path)(const char *path, FileStamp *stamp, FileFault *fault);
 
     // Reads up to size bytes from the start of the file, or writes size
     // bytes there; the bytes moved, or -1. A read gives fewer bytes only at
@@ -148,17 +160,24 @@ struct PilotFileCalls {
     bool (*close)(FileHandle file);
 
     // Whether the file named path may be written now: its permissions, its
-    // read-only attribute and its file system allow it. An open handle
-    // may still write to a file made read-only since it was opened.
-    bool (*may_write)(const char *path);
+    // read-only attribute and its file system allow it. A file that says no
+    // one may write it (no write bit in its mode, the read-only attribute,
+    // the page's flag) is read-only for every user, an administrator too.
+    // An open handle may still write to a file made read-only since it was
+    // opened. False with *fault read_only when it may not be written,
+    // missing when the name leads nowhere, another kind when it could not
+    // be told.
+    bool (*may_write)(const char *path, FileFault *fault);
 
     // Looks in the current directory for names equal to name regardless of
     // case; with one, copies it into found (size bytes).
     NameMatch (*find_ignoring_case)(const char *name, char *found, std::size_t size);
 
-    // Calls each(name, context) for every name of the current directory
-    // that code page 437 can spell, in no order. False when the directory
-    // cannot be read.
+    // Calls each(name, context) for every file of the current directory
+    // that code page 437 can spell, in no order: what open_update would
+    // refuse as no file at all (a directory, a device, a FIFO) is left
+    // out, and so is a name the system cannot hold. False when the
+    // directory cannot be read.
     bool (*list_names)(void (*each)(const char *name, void *context), void *context);
 
     // The current directory's name as its user knows it (a path, or what
@@ -175,13 +194,13 @@ struct PilotFileCalls {
 namespace platform_files {
 FileHandle open_update(const char *path, FileFault *fault);
 bool stamp_of_file(FileHandle file, FileStamp *stamp);
-bool stamp_of_path(const char *path, FileStamp *stamp);
+bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault);
 long read_start(FileHandle file, void *buffer, std::size_t size);
 long write_start(FileHandle file, const void *buffer, std::size_t size);
 bool set_size(FileHandle file, std::size_t size);
 bool sync(FileHandle file);
 bool close(FileHandle file);
-bool may_write(const char *path);
+bool may_write(const char *path, FileFault *fault);
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size);
 bool list_names(void (*each)(const char *name, void *context), void *context);
 bool directory_name(char *out, std::size_t size);

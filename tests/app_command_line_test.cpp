@@ -1,5 +1,6 @@
 // The command line: --help and --version, the place to start (a directory
-// or a pilot file), and every other argument a one-line mistake.
+// or a pilot file), and every other argument a mistake: one line in POSIX'
+// style, lines an 80-column console shows whole in Windows'.
 #include "app/command_line.h"
 #include "support/editor_test.h"
 
@@ -45,9 +46,11 @@ TEST(CommandLine, ArgumentsChooseWhatTheProgramDoes) {
             EXPECT_EQ(got.path, c.path) << where;
         }
         if (c.action == CommandAction::error) {
-            EXPECT_NE(got.error.find(c.path), std::string::npos) << where << ": " << got.error;
-            EXPECT_NE(got.error.find("usage: vantorel"), std::string::npos) << where;
-            EXPECT_EQ(got.error.find('\n'), std::string::npos) << where << ": one line";
+            const std::string text = mistake_text(got.mistake, CommandStyle::posix);
+            EXPECT_NE(got.mistake.what.find(c.path), std::string::npos) << where << ": " << text;
+            EXPECT_TRUE(text.starts_with("vantorel: " + got.mistake.what + " (usage: vantorel "))
+                << where << ": " << text;
+            EXPECT_EQ(text.find('\n'), text.size() - 1) << where << ": one line";
         }
     }
 }
@@ -82,6 +85,93 @@ TEST(CommandLine, WindowsStyleTakesSlashOptionsToo) {
               CommandAction::error);
 }
 
+// Arguments and paths are named in a mistake as typed, but a control
+// character in them would reach the terminal and move its cursor or
+// recolour it (ESC), or end the line: each shows as '?', C1 controls in
+// their UTF-8 form too; other characters, UTF-8 or not, stay.
+TEST(CommandLine, AMistakeNamesWhatWasTypedWithNoControlCharacter) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char *shown; // the mistake begins with this
+    };
+    const Case cases[] = {
+        {{"--x\x1b[2J"}, "unknown option '--x?[2J'"},
+        {{"-a\nb"}, "unknown option '-a?b'"},
+        {{"-\x7f\xc2\x9b"
+          "1m"},
+         "unknown option '-??1m'"},
+        {{"-\xc3\xa9\xc2\xa0\xff"}, "unknown option '-\xc3\xa9\xc2\xa0\xff'"},
+    };
+    for (const Case &c : cases) {
+        const CommandLine got = read_command_line(c.arguments, CommandStyle::posix);
+        EXPECT_EQ(got.action, CommandAction::error) << c.shown;
+        const std::string text = mistake_text(got.mistake, CommandStyle::posix);
+        EXPECT_TRUE(text.starts_with(std::string("vantorel: ") + c.shown)) << text;
+    }
+    StartPlace place;
+    CommandMistake refused;
+    EXPECT_FALSE(find_start_place("NO\x1b]0;title\x07.plt", &place, &refused));
+    for (const CommandStyle style : {CommandStyle::posix, CommandStyle::windows}) {
+        const std::string text = mistake_text(refused, style);
+        EXPECT_TRUE(text.starts_with("vantorel: NO?]0;title?.plt: ")) << text;
+    }
+}
+
+// In Windows' style every line fits a standard console: at most 79
+// columns (characters, not bytes), broken at blanks, but never inside what
+// was given, which has a line of its own where it is longer; the usage
+// comes alone on the last line. POSIX' style keeps its one line.
+TEST(CommandLine, WindowsMistakesAreLinesOf79ColumnsWithTheUsageAlone) {
+    const std::string usage = "usage: vantorel [/? | /v | [--no-mouse] [FOLDER | FILE.plt]]\n";
+    const std::string long_path = "C:\\Games\\A Folder With A Very Long Name\\Another Folder "
+                                  "Of The Game\\Pilots Of Mine\\DEMO.plt";
+    const std::string quoted = "C:\\Users\\Player\\Saved Games\\The Game Itself";
+    // 48 columns, 65 bytes: "É", "é" and "Ä" are two bytes each.
+    const std::string accented = "Z:\\Été\\Été\\Été\\Été\\Été\\Été\\Été\\Été\\ÄRGERLICH.plt";
+    struct Case {
+        CommandMistake mistake;
+        std::string want;
+    };
+    const Case cases[] = {
+        {{"unknown option '/frobnicate'", "/frobnicate", true},
+         "vantorel: unknown option '/frobnicate'\n" + usage},
+        {{"one folder or pilot file at most", "", true},
+         "vantorel: one folder or pilot file at most\n" + usage},
+        {{"C:\\Games\\LONGERNAME.plt: cannot be opened by name: a pilot name is at most 8 "
+          "characters long",
+          "C:\\Games\\LONGERNAME.plt", false},
+         "vantorel: C:\\Games\\LONGERNAME.plt: cannot be opened by name: a pilot name is at\n"
+         "most 8 characters long\n"},
+        {{long_path + ": The system cannot find the path specified.", long_path, false},
+         "vantorel:\n" + long_path + ":\nThe system cannot find the path specified.\n"},
+        {{"put a path with blanks in quotes: \"" + quoted + "\"", quoted, false},
+         "vantorel: put a path with blanks in quotes:\n\"" + quoted + "\"\n"},
+        {{accented + ": No such file exists", accented, false}, // 79 columns
+         "vantorel: " + accented + ": No such file exists\n"},
+        {{accented + ": No such file exists!", accented, false},
+         "vantorel: " + accented + ": No such file\nexists!\n"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(mistake_text(c.mistake, CommandStyle::windows), c.want) << c.mistake.what;
+        EXPECT_EQ(mistake_text(c.mistake, CommandStyle::posix),
+                  "vantorel: " + c.mistake.what +
+                      (c.mistake.usage ? " (usage: vantorel [--help | --version | [--no-mouse] "
+                                         "[DIRECTORY | FILE.plt]])"
+                                       : "") +
+                      "\n")
+            << c.mistake.what;
+    }
+}
+
+// The same mistakes in each platform's words: a folder on Windows.
+TEST(CommandLine, WindowsSaysFolderWherePosixSaysDirectory) {
+    EXPECT_EQ(read_command_line({"one", "two"}, CommandStyle::windows).mistake.what,
+              "one folder or pilot file at most");
+    EXPECT_EQ(read_command_line({"one", "two"}, CommandStyle::posix).mistake.what,
+              "one directory or pilot file at most");
+    EXPECT_EQ(std::string(command_help_windows).find("director"), std::string::npos);
+}
+
 using StartPlaces = EditorTest;
 
 // A folder with a blank in its name, given without quotes, arrives as two
@@ -90,9 +180,11 @@ TEST_F(StartPlaces, APathWithBlanksOutOfQuotesIsToldToTakeThem) {
     std::filesystem::create_directory("My Game");
     const CommandLine got = read_command_line({"My", "Game"});
     EXPECT_EQ(got.action, CommandAction::error);
-    EXPECT_EQ(got.error, "put a path with blanks in quotes: \"My Game\"");
-    EXPECT_EQ(read_command_line({"No", "Such"}).error.find("one directory or pilot file at most"),
-              0u);
+    EXPECT_EQ(got.mistake.what, "put a path with blanks in quotes: \"My Game\"");
+    EXPECT_EQ(got.mistake.given, "My Game");
+    EXPECT_FALSE(got.mistake.usage);
+    EXPECT_EQ(read_command_line({"No", "Such"}, CommandStyle::posix).mistake.what,
+              "one directory or pilot file at most");
 }
 
 // Real files of a scratch directory: a directory is where to start, a
@@ -108,29 +200,36 @@ TEST_F(StartPlaces, APathIsADirectoryOrAPilotFileOrAMistake) {
     struct Case {
         const char *path;
         const char *directory, *file; // nullptr: a mistake
-        const char *words;            // the mistake's words
+        const char *words;            // the mistake's words, in POSIX' and in Windows' style
+        const char *windows_words;
     };
     const Case cases[] = {
-        {"game", "game", "", ""},
-        {"game/demo.plt", "game/", "demo.plt", ""},
-        {"DEMO.PLT", "", "DEMO.PLT", ""},
-        {"game/NOTES.txt", nullptr, nullptr, "neither a directory nor a pilot file"},
-        {"game/TOOLONGNAME.plt", nullptr, nullptr, "at most 8 characters"},
-        {"game/A B.plt", nullptr, nullptr, "no blank"},
-        {"game/NONE.plt", nullptr, nullptr, "game/NONE.plt: "},
+        {"game", "game", "", "", ""},
+        {"game/demo.plt", "game/", "demo.plt", "", ""},
+        {"DEMO.PLT", "", "DEMO.PLT", "", ""},
+        {"game/NOTES.txt", nullptr, nullptr, ": neither a directory nor a pilot file (",
+         ": neither a folder nor a pilot file ("},
+        {"game/TOOLONGNAME.plt", nullptr, nullptr, "at most 8 characters", "at most 8 characters"},
+        {"game/A B.plt", nullptr, nullptr, "no blank", "no blank"},
+        {"game/NONE.plt", nullptr, nullptr, "game/NONE.plt: ", "game/NONE.plt: "},
     };
     for (const Case &c : cases) {
-        StartPlace place;
-        std::string error;
-        const bool found = find_start_place(c.path, &place, &error);
-        EXPECT_EQ(found, c.directory != nullptr) << c.path << ": " << error;
-        if (c.directory) {
-            EXPECT_EQ(place.directory, c.directory) << c.path;
-            EXPECT_EQ(place.pilot_file, c.file) << c.path;
-        } else {
-            EXPECT_NE(error.find(c.words), std::string::npos) << c.path << ": " << error;
-            EXPECT_TRUE(error.starts_with(c.path)) << error;
-            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        for (const CommandStyle style : {CommandStyle::posix, CommandStyle::windows}) {
+            StartPlace place;
+            CommandMistake mistake;
+            const bool found = find_start_place(c.path, &place, &mistake, style);
+            EXPECT_EQ(found, c.directory != nullptr) << c.path << ": " << mistake.what;
+            if (c.directory) {
+                EXPECT_EQ(place.directory, c.directory) << c.path;
+                EXPECT_EQ(place.pilot_file, c.file) << c.path;
+                continue;
+            }
+            const char *words = style == CommandStyle::posix ? c.words : c.windows_words;
+            EXPECT_NE(mistake.what.find(words), std::string::npos)
+                << c.path << ": " << mistake.what;
+            EXPECT_TRUE(mistake.what.starts_with(c.path)) << mistake.what;
+            EXPECT_EQ(mistake.given, c.path);
+            EXPECT_FALSE(mistake.usage) << c.path;
         }
     }
 }

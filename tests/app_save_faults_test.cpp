@@ -1,7 +1,9 @@
 // Saves that fail, and files changed behind the editor's back: the user is
-// told, the question stays open, and nothing is passed over as saved. The
-// faults come from a table of file calls put in the platform's place, so
-// every call is reached, the stamps and the directory scan included.
+// told, the question stays open, nothing is passed over as saved, and the
+// box says what the file holds, which it does, byte for byte. The faults
+// come from a table of file calls put in the platform's place, so every
+// call is reached, the stamps and the directory scan included; the Windows
+// build runs them under wine over its own calls.
 #include "support/editor_test.h"
 #include "support/looks.h"
 
@@ -27,20 +29,29 @@ enum Call {
     directory_call,
     calls
 };
+
+// How a call fails: after letting skip more calls pass, times times (-1:
+// always), with the reason given and, for the calls that tell one, the
+// kind of failure. A write that fails puts nothing, or at its first failure
+// the first puts bytes of what it was given, as a write stopped part way
+// does.
+struct Fault {
+    const char *reason = nullptr;
+    int times = 0;
+    int skip = 0;
+    std::size_t puts = 0;
+    FileFault kind = FileFault::other;
+};
 constexpr const char *call_names[calls] = {
     "open", "stamp of file", "stamp of path", "read", "write",      "set size",
     "sync", "close",         "may write",     "find", "list names", "directory name"};
 
-// How each call fails: with which reason, and how many more times (-1:
-// always). A write that fails puts nothing, or at its first failure the
-// first puts bytes of what it was given, as a write stopped part way does.
-struct Fault {
-    const char *reason = nullptr;
-    int times = 0;
-    std::size_t puts = 0;
-};
 Fault faults[calls];
 const char *faulted = nullptr; // the reason of the latest call, when it was made to fail
+
+// The sizes of the writes and the count of syncs made, every one.
+std::vector<std::size_t> writes;
+int syncs = 0;
 
 // From this many more calls of stamp_of_path on (when not negative), the
 // name leads to another file: one put in the pilot's place.
@@ -50,8 +61,19 @@ bool trip(Call call) {
     faulted = nullptr;
     Fault &fault = faults[call];
     if (fault.times == 0) return false;
+    if (fault.skip > 0) {
+        --fault.skip;
+        return false;
+    }
     if (fault.times > 0) --fault.times;
     faulted = fault.reason;
+    return true;
+}
+
+// Trips call, telling its kind of failure in *kind when it fails.
+bool trip(Call call, FileFault *kind) {
+    if (!trip(call)) return false;
+    *kind = faults[call].kind;
     return true;
 }
 
@@ -59,14 +81,13 @@ const PilotFileCalls &real = platform_pilot_file_calls;
 
 const PilotFileCalls faulty_calls = {
     [](const char *path, FileFault *fault) {
-        *fault = FileFault::other;
-        return trip(open_call) ? NO_FILE : real.open_update(path, fault);
+        return trip(open_call, fault) ? NO_FILE : real.open_update(path, fault);
     },
     [](FileHandle f, FileStamp *stamp) {
         return !trip(stamp_file_call) && real.stamp_of_file(f, stamp);
     },
-    [](const char *path, FileStamp *stamp) {
-        if (trip(stamp_path_call) || !real.stamp_of_path(path, stamp)) return false;
+    [](const char *path, FileStamp *stamp, FileFault *fault) {
+        if (trip(stamp_path_call, fault) || !real.stamp_of_path(path, stamp, fault)) return false;
         if (replaced_after == 0) stamp->file[1] ^= 1;
         if (replaced_after > 0) --replaced_after;
         return true;
@@ -75,6 +96,7 @@ const PilotFileCalls faulty_calls = {
         return trip(read_call) ? -1L : real.read_start(f, b, n);
     },
     [](FileHandle f, const void *b, std::size_t n) {
+        writes.push_back(n);
         if (!trip(write_call)) return real.write_start(f, b, n);
         Fault &fault = faults[write_call];
         if (fault.puts > 0) real.write_start(f, b, std::min(n, fault.puts));
@@ -82,13 +104,18 @@ const PilotFileCalls faulty_calls = {
         return -1L;
     },
     [](FileHandle f, std::size_t n) { return !trip(set_size_call) && real.set_size(f, n); },
-    [](FileHandle f) { return !trip(sync_call) && real.sync(f); },
+    [](FileHandle f) {
+        ++syncs;
+        return !trip(sync_call) && real.sync(f);
+    },
     [](FileHandle f) {
         // A close that fails has still let go of the file.
         const bool closed = real.close(f);
         return !trip(close_call) && closed;
     },
-    [](const char *path) { return !trip(may_write_call) && real.may_write(path); },
+    [](const char *path, FileFault *fault) {
+        return !trip(may_write_call, fault) && real.may_write(path, fault);
+    },
     [](const char *name, char *found, std::size_t size) {
         return trip(find_call) ? NameMatch::none : real.find_ignoring_case(name, found, size);
     },
@@ -106,140 +133,495 @@ std::string box_line(int row) {
     return headless::text(25, row, 27, 1);
 }
 
+void clear_faults() {
+    for (Fault &f : faults) f = Fault{};
+}
+
 class SaveFaults : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        for (Fault &f : faults) f = Fault{};
+        clear_faults();
         replaced_after = -1;
         pilot_file_calls = &faulty_calls;
     }
-    static bool shows(const char *words) {
-        return headless::screen().find(words) != std::string::npos;
+    static void expect_question() { EXPECT_EQ(box_line(10), "  Save Changes To Pilot?   "); }
+    // The name window after a save: its label, and the note that says so.
+    static void expect_saved_note() {
+        EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: ");
+        EXPECT_EQ(text(4, 8, 23, 1), "    DEMO.plt saved     ");
     }
 };
 
-constexpr const char *errors[] = {"No space left on device", "Input/output error",
-                                  "File too large"};
+constexpr const char *EIO_TEXT = "Input/output error";
+constexpr const char *ENOSPC_TEXT = "No space left on device";
+constexpr const char *EFBIG_TEXT = "File too large";
+constexpr const char *UNCHECKED = "The file could not be checked: Input/output error";
+constexpr const char *errors[] = {ENOSPC_TEXT, EIO_TEXT, EFBIG_TEXT};
 
-TEST_F(SaveFaults, FailedSaveIsReportedWithItsReasonAndCanBeRetried) {
-    // Every call of the save path, failing once or (here: three saves in a
-    // row) always. The open of the save path comes after a failed close,
-    // which lost the file: the retry opens it again. A name that no longer
-    // leads to a file is taken for one deleted.
-    // shown: the reason the box gives, the call's own when nullptr; last:
-    // its last line, after a write that failed part way.
-    constexpr const char *replaced = "The file was deleted or replaced";
-    constexpr const char *read_only = "Pilot Is Read-Only";
+// What the file holds afterwards, from its bytes just before the save and
+// the new record's.
+using Holds = Bytes (*)(const Bytes &before, const Bytes &record);
+
+Bytes as_before(const Bytes &before, const Bytes &) {
+    return before;
+}
+
+// The record over the start of the file (which it lengthens, where the
+// file was shorter), as a whole save leaves it.
+Bytes as_saved(const Bytes &before, const Bytes &record) {
+    Bytes file = before;
+    file.resize(std::max(file.size(), record.size()));
+    std::copy(record.begin(), record.end(), file.begin());
+    return file;
+}
+
+// The first n bytes of the record over the file, as a write stopped after
+// them leaves it when nothing can be put back but the file's length.
+template <std::size_t n> Bytes first_of_record(const Bytes &before, const Bytes &record) {
+    Bytes file = before;
+    std::copy_n(record.begin(), std::min(n, file.size()), file.begin());
+    return file;
+}
+
+// The file as it was, but lengthened to 1,024 bytes by a write stopped
+// there, as putting back leaves it when the cut back fails.
+Bytes not_cut_back(const Bytes &before, const Bytes &record) {
+    Bytes file(record.begin(), record.begin() + 1024);
+    std::copy(before.begin(), before.end(), file.begin());
+    return file;
+}
+
+// The file just before the save: the pilot's own as it was opened, a whole
+// record or a short file, or another program's version written over it
+// while the pilot is open (the save is then the forced one, after "Pilot
+// File Changed On Disk").
+enum Before { whole_record, short_file, theirs_same_size, theirs_shorter, theirs_longer };
+
+bool forced(Before before) {
+    return before >= theirs_same_size;
+}
+
+Bytes opened_bytes(Before before) {
+    const Bytes whole = bytes_of(patterned_record());
+    return before == short_file ? Bytes(whole.begin(), whole.begin() + 100) : whole;
+}
+
+Bytes their_bytes(Before before) {
+    switch (before) {
+    case whole_record:
+    case short_file: break;
+    case theirs_same_size: return Bytes(PILOT_RECORD_SIZE, 0x55);
+    case theirs_shorter: return Bytes(1000, 0x66);
+    case theirs_longer: return Bytes(2000, 0x77);
+    }
+    return {};
+}
+
+struct Armed {
+    Call call;
+    Fault fault;
+};
+
+TEST_F(SaveFaults, EverySaveThatFailsSaysWhatTheFileHoldsAndItDoes) {
+    // Each fault at a call of the save. The calls, in order: the name's
+    // stamp (stat), whether it may be written, the open file's stamp, the
+    // read of the bytes to put back should the write fail (the change
+    // check's too), the write; after a failed write, the write putting
+    // them back, the cut of a file made longer, the sync and the read back;
+    // after a whole write, the sync (after a failed one, the read back),
+    // the open file's stamp, the name's stamp again, the close. skip picks
+    // a later call of its kind. The edit changes byte 2 only, so a write
+    // stopped past it leaves a whole record the new one, and one stopped
+    // before it the old: what the file holds is told from its bytes.
+    // headline nullptr: saved, without a box.
     struct Case {
-        Call call;
-        int times;
-        const char *shown;
-        const char *last;
+        const char *what;
+        std::vector<Armed> armed;
+        Before before;
+        const char *headline, *reason, *last;
+        Holds holds;
     };
-    constexpr Case cases[] = {
-        {open_call, 1, nullptr, nullptr},        {open_call, -1, nullptr, nullptr},
-        {stamp_file_call, 1, nullptr, nullptr},  {stamp_file_call, -1, nullptr, nullptr},
-        {stamp_path_call, 1, replaced, nullptr}, {stamp_path_call, -1, replaced, nullptr},
-        {read_call, 1, nullptr, nullptr},        {read_call, -1, nullptr, nullptr},
-        {write_call, 1, nullptr, AS_IT_WAS},     {write_call, -1, nullptr, AS_IT_WAS},
-        {sync_call, 1, nullptr, nullptr},        {sync_call, -1, nullptr, nullptr},
-        {close_call, 1, nullptr, nullptr},       {close_call, -1, nullptr, nullptr},
-        {may_write_call, 1, read_only, nullptr}, {may_write_call, -1, read_only, nullptr}};
-    for (const Case &c : cases)
-        for (const char *error : errors) {
-            SCOPED_TRACE(std::string(call_names[c.call]) + (c.times < 0 ? " always " : " once ") +
-                         error);
-            reset();
-            const char *shown = c.shown ? c.shown : error;
-            const PilotRecord record = patterned_record();
-            write_pilot("DEMO.plt", record);
-            open_pilot("DEMO");
-            keys({'S', 'K'});
-            keys({KEY_ESC});
-            // Armed at the save question, so that opening the pilot works.
-            at([&c, error] {
-                faults[c.call] = Fault{error, c.times};
-                if (c.call == open_call) faults[close_call] = Fault{"Input/output error", 1};
-            });
-            if (c.call == open_call) {
-                keys({'Y'});
-                at([] { expect_not_saved("Input/output error"); });
-                keys({KEY_ENTER});
-            }
-            for (int attempt = 0; attempt < (c.times < 0 ? 3 : 1); ++attempt) {
-                keys({'Y'});
-                at([shown, &c] { expect_not_saved(shown, c.last); });
-                keys({KEY_ESC});
-                // Never passed over: the question is asked again.
-                at([] { EXPECT_EQ(box_line(10), "  Save Changes To Pilot?   "); });
-            }
-            at([] {
-                for (Fault &f : faults) f = Fault{};
-            });
+    constexpr const char *not_saved = "Pilot Not Saved";
+    const Case cases[] = {
+        // Refused before any write: the file is untouched.
+        {"stat before fails",
+         {{stamp_path_call, {EIO_TEXT, 1}}},
+         whole_record,
+         not_saved,
+         UNCHECKED,
+         AS_IT_WAS,
+         as_before},
+        {"stat before: the name leads nowhere",
+         {{stamp_path_call, {"No such file or directory", 1, 0, 0, FileFault::missing}}},
+         whole_record,
+         not_saved,
+         "The file was deleted or replaced",
+         AS_IT_WAS,
+         as_before},
+        {"may not be written",
+         {{may_write_call, {"Permission denied", 1, 0, 0, FileFault::read_only}}},
+         whole_record,
+         not_saved,
+         "Pilot Is Read-Only",
+         AS_IT_WAS,
+         as_before},
+        {"whether it may be written cannot be told",
+         {{may_write_call, {EIO_TEXT, 1}}},
+         whole_record,
+         not_saved,
+         UNCHECKED,
+         AS_IT_WAS,
+         as_before},
+        {"stamp of the open file fails",
+         {{stamp_file_call, {EIO_TEXT, 1}}},
+         whole_record,
+         not_saved,
+         UNCHECKED,
+         AS_IT_WAS,
+         as_before},
+        {"read before the write fails",
+         {{read_call, {EIO_TEXT, 1}}},
+         whole_record,
+         not_saved,
+         UNCHECKED,
+         AS_IT_WAS,
+         as_before},
+        // A write that fails at any offset is put back.
+        {"write fails at once",
+         {{write_call, {ENOSPC_TEXT, 1}}},
+         whole_record,
+         not_saved,
+         ENOSPC_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"write fails after 1 byte",
+         {{write_call, {EIO_TEXT, 1, 0, 1}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"write fails after 1,024 bytes",
+         {{write_call, {EFBIG_TEXT, 1, 0, 1024}}},
+         whole_record,
+         not_saved,
+         EFBIG_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"write fails after 1,705 bytes",
+         {{write_call, {EIO_TEXT, 1, 0, 1705}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"every write fails, none puts a byte",
+         {{write_call, {EFBIG_TEXT, -1}}},
+         whole_record,
+         not_saved,
+         EFBIG_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"short file, write fails after 1,024 bytes",
+         {{write_call, {EFBIG_TEXT, 1, 0, 1024}}},
+         short_file,
+         not_saved,
+         EFBIG_TEXT,
+         AS_IT_WAS,
+         as_before},
+        // Putting back fails too: what the file holds, told from its bytes.
+        {"every write fails, the first after 2 bytes, the bytes the file held",
+         {{write_call, {EIO_TEXT, -1, 0, 2}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"every write fails, the first after 1,024 bytes, past the byte changed",
+         {{write_call, {ENOSPC_TEXT, -1, 0, 1024}}},
+         whole_record,
+         not_saved,
+         ENOSPC_TEXT,
+         HOLDS_NEW_UNCONFIRMED,
+         as_saved},
+        {"short file, every write fails, the first after 1,024 bytes",
+         {{write_call, {EIO_TEXT, -1, 0, 1024}}},
+         short_file,
+         not_saved,
+         EIO_TEXT,
+         MAY_HOLD_PART,
+         first_of_record<1024>},
+        {"short file, write fails after 1,024 bytes, the cut fails",
+         {{write_call, {EFBIG_TEXT, 1, 0, 1024}}, {set_size_call, {EFBIG_TEXT, 1}}},
+         short_file,
+         not_saved,
+         EFBIG_TEXT,
+         MAY_HOLD_PART,
+         not_cut_back},
+        // Put back, but not known to be on the disk, or not known at all.
+        {"write fails after 1,024 bytes, the sync after putting back fails",
+         {{write_call, {EIO_TEXT, 1, 0, 1024}}, {sync_call, {"Disk quota exceeded", 1}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         MAY_HOLD_PART,
+         as_before},
+        {"write fails after 1,024 bytes, the read back fails",
+         {{write_call, {EIO_TEXT, 1, 0, 1024}}, {read_call, {"Stale file handle", 1, 1}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         MAY_HOLD_PART,
+         as_before},
+        // After a whole write.
+        {"sync fails",
+         {{sync_call, {EIO_TEXT, 1}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         HOLDS_NEW_UNCONFIRMED,
+         as_saved},
+        {"sync fails, the read back fails",
+         {{sync_call, {EIO_TEXT, 1}}, {read_call, {"Stale file handle", 1, 1}}},
+         whole_record,
+         not_saved,
+         EIO_TEXT,
+         MAY_HOLD_PART,
+         as_saved},
+        {"stamp of the open file after the sync fails",
+         {{stamp_file_call, {EIO_TEXT, 1, 1}}},
+         whole_record,
+         nullptr,
+         nullptr,
+         nullptr,
+         as_saved},
+        {"stat after fails",
+         {{stamp_path_call, {EIO_TEXT, 1, 1}}},
+         whole_record,
+         not_saved,
+         UNCHECKED,
+         HOLDS_NEW,
+         as_saved},
+        {"stat after: the name leads nowhere",
+         {{stamp_path_call, {"No such file or directory", 1, 1, 0, FileFault::missing}}},
+         whole_record,
+         not_saved,
+         "The file was deleted while it was being saved",
+         WENT_ELSEWHERE,
+         as_saved},
+        {"close fails",
+         {{close_call, {EIO_TEXT, 1}}},
+         whole_record,
+         "Pilot Saved",
+         "The file could not be closed: Input/output error",
+         HOLDS_NEW,
+         as_saved},
+        // Forced over another program's version: that is what goes back.
+        {"forced, write fails after 1,024 bytes",
+         {{write_call, {EFBIG_TEXT, 1, 0, 1024}}},
+         theirs_same_size,
+         not_saved,
+         EFBIG_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"forced, every write fails, none puts a byte",
+         {{write_call, {EIO_TEXT, -1}}},
+         theirs_same_size,
+         not_saved,
+         EIO_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"forced, every write fails, the first after 1 byte",
+         {{write_call, {EIO_TEXT, -1, 0, 1}}},
+         theirs_same_size,
+         not_saved,
+         EIO_TEXT,
+         MAY_HOLD_PART,
+         first_of_record<1>},
+        {"forced, every write fails, the first after 1,705 bytes",
+         {{write_call, {EIO_TEXT, -1, 0, 1705}}},
+         theirs_same_size,
+         not_saved,
+         EIO_TEXT,
+         MAY_HOLD_PART,
+         first_of_record<1705>},
+        {"forced, the read before the write fails",
+         {{read_call, {EIO_TEXT, 1}}},
+         theirs_same_size,
+         not_saved,
+         UNCHECKED,
+         AS_IT_WAS,
+         as_before},
+        {"forced, sync fails",
+         {{sync_call, {EIO_TEXT, 1}}},
+         theirs_same_size,
+         not_saved,
+         EIO_TEXT,
+         HOLDS_NEW_UNCONFIRMED,
+         as_saved},
+        {"forced over a shorter file, write fails after 1,024 bytes",
+         {{write_call, {EFBIG_TEXT, 1, 0, 1024}}},
+         theirs_shorter,
+         not_saved,
+         EFBIG_TEXT,
+         AS_IT_WAS,
+         as_before},
+        {"forced over a shorter file, write fails after 1,024 bytes, the cut fails",
+         {{write_call, {EFBIG_TEXT, 1, 0, 1024}}, {set_size_call, {EFBIG_TEXT, 1}}},
+         theirs_shorter,
+         not_saved,
+         EFBIG_TEXT,
+         MAY_HOLD_PART,
+         not_cut_back},
+        {"forced over a longer file, every write fails, the first after 1,024 bytes",
+         {{write_call, {ENOSPC_TEXT, -1, 0, 1024}}},
+         theirs_longer,
+         not_saved,
+         ENOSPC_TEXT,
+         MAY_HOLD_PART,
+         first_of_record<1024>},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        clear_faults();
+        const Bytes opened = opened_bytes(c.before);
+        write_file("DEMO.plt", opened);
+        const Bytes theirs = their_bytes(c.before);
+        const Bytes &before = forced(c.before) ? theirs : opened;
+        Bytes record = opened;
+        record.resize(PILOT_RECORD_SIZE, 0);
+        record[2] = 2; // Status Change, Killed
+        open_pilot("DEMO");
+        keys({'S', 'K'});
+        if (forced(c.before)) at([&theirs] { write_file("DEMO.plt", theirs); });
+        keys({KEY_ESC});
+        if (forced(c.before)) {
             keys({'Y'});
-            // Saved: back in the name field.
-            at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
-            keys({KEY_ESC});
-            run_editor();
-            PilotRecord want = record;
-            pilot_status.set(want, 2);
-            EXPECT_EQ(read_file("DEMO.plt"), bytes_of(want));
+            at([&theirs] {
+                expect_save_box("Pilot File Changed On Disk",
+                                "The file was changed by another program", AS_IT_WAS);
+                EXPECT_EQ(read_file("DEMO.plt"), theirs);
+            });
+            keys({KEY_ENTER});
         }
+        // Armed at the save question, so that opening the pilot works.
+        at([&c] {
+            for (const Armed &a : c.armed) faults[a.call] = a.fault;
+        });
+        keys({'Y'});
+        if (c.headline) {
+            at([&] {
+                expect_save_box(c.headline, c.reason, c.last);
+                EXPECT_EQ(read_file("DEMO.plt"), c.holds(before, record));
+                clear_faults();
+            });
+            keys({KEY_ENTER});
+        }
+        if (c.headline && std::string(c.headline) == not_saved) {
+            // Never passed over: asked again, and Y saves once the fault is
+            // gone (a check that could not be made is made again).
+            at([] { expect_question(); });
+            keys({'Y'});
+        }
+        at([] { expect_saved_note(); });
+        keys({KEY_ESC});
+        run_editor();
+        EXPECT_EQ(read_file("DEMO.plt"), as_saved(before, record));
+    }
+}
+
+// A sync that failed may have lost the bytes it was to flush, and a second
+// sync alone can succeed without them: the next save writes the whole
+// record again, and syncs it.
+TEST_F(SaveFaults, AfterAFailedSyncTheNextSaveWritesTheWholeRecordAgain) {
+    write_pilot("DEMO.plt", patterned_record());
+    open_pilot("DEMO");
+    keys({'S', 'K', KEY_ESC});
+    at([] { faults[sync_call] = Fault{EIO_TEXT, 1}; });
+    keys({'Y'});
+    at([] {
+        expect_not_saved(EIO_TEXT, HOLDS_NEW_UNCONFIRMED);
+        writes.clear();
+        syncs = 0;
+    });
+    keys({KEY_ENTER, 'Y'});
+    at([] {
+        expect_saved_note();
+        EXPECT_EQ(writes, std::vector<std::size_t>{PILOT_RECORD_SIZE});
+        EXPECT_EQ(syncs, 1);
+    });
+    keys({KEY_ESC});
+    run_editor();
 }
 
 TEST_F(SaveFaults, SaveThatAlwaysFailsCanBeGivenUpWithN) {
-    // Failures before any byte reaches the file: it stays as it was.
-    for (Call call : {stamp_file_call, write_call})
-        for (const char *error : errors) {
-            SCOPED_TRACE(std::string(call_names[call]) + " " + error);
-            reset();
-            const PilotRecord record = patterned_record();
-            write_pilot("DEMO.plt", record);
-            open_pilot("DEMO");
-            keys({'S', 'K', KEY_ESC});
-            at([call, error] { faults[call] = Fault{error, -1}; });
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                keys({'Y'});
-                at([call, error] {
-                    expect_not_saved(error, call == write_call ? AS_IT_WAS : nullptr);
-                });
-                keys({KEY_ENTER});
-            }
-            keys({'N'});
-            // Still running: another pilot can be opened, and Esc ends.
-            at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
-            keys({KEY_ESC});
-            run_editor();
-            faults[call] = Fault{};
-            EXPECT_EQ(read_file("DEMO.plt"), bytes_of(record));
+    // Failures before any byte reaches the file, or of every write: it
+    // stays as it was, and says so each time.
+    struct Case {
+        Call call;
+        const char *reason;
+    };
+    constexpr Case cases[] = {{stamp_file_call, UNCHECKED}, {write_call, EIO_TEXT}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason);
+        reset();
+        const PilotRecord record = patterned_record();
+        write_pilot("DEMO.plt", record);
+        open_pilot("DEMO");
+        keys({'S', 'K', KEY_ESC});
+        at([&c] { faults[c.call] = Fault{EIO_TEXT, -1}; });
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            keys({'Y'});
+            at([&c] { expect_not_saved(c.reason, AS_IT_WAS); });
+            keys({KEY_ENTER});
+            at([] { expect_question(); });
         }
+        keys({'N'});
+        // Still running: another pilot can be opened, and Esc ends.
+        at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
+        keys({KEY_ESC});
+        run_editor();
+        clear_faults();
+        EXPECT_EQ(read_file("DEMO.plt"), bytes_of(record));
+    }
 }
 
-// A write that stops part way, after which nothing more can be written:
-// the box says the file may hold part of the new record, and it does; the
-// next save, once writes work again, writes the whole record.
-TEST_F(SaveFaults, AWriteStoppedPartWayThatCannotBeTakenBackSaysSo) {
-    const PilotRecord record = patterned_record();
-    write_pilot("DEMO.plt", record);
+// A save that left a mix, then later ones that are refused or whose write
+// is put back: the file is what the first left, and each box says it may
+// hold part of the new record, not that it is as it was.
+TEST_F(SaveFaults, AMixLeftByOneSaveIsNotCalledAsItWasByTheNext) {
+    const Bytes opened = opened_bytes(short_file);
+    write_file("DEMO.plt", opened);
+    Bytes record = opened;
+    record.resize(PILOT_RECORD_SIZE, 0);
+    record[2] = 2;
+    const Bytes mix = first_of_record<1024>(opened, record);
     open_pilot("DEMO");
     keys({'S', 'K', KEY_ESC});
-    at([] { faults[write_call] = Fault{"Input/output error", -1, 4}; });
+    // The save's write stops after 1,024 bytes, and putting them back fails.
+    at([] { faults[write_call] = Fault{EIO_TEXT, 2, 0, 1024}; });
     keys({'Y'});
-    at([] { expect_not_saved("Input/output error", "The file may hold part of the new record."); });
-    PilotRecord want = record;
-    pilot_status.set(want, 2);
-    at([&] {
-        Bytes part = bytes_of(record);
-        std::copy_n(want.bytes, 4, part.begin());
-        EXPECT_EQ(read_file("DEMO.plt"), part);
-        faults[write_call] = Fault{};
+    at([&mix] {
+        expect_not_saved(EIO_TEXT, MAY_HOLD_PART);
+        EXPECT_EQ(read_file("DEMO.plt"), mix);
+        faults[write_call] = Fault{EIO_TEXT, 1};
+    });
+    // This write fails at once, and the mix is put back.
+    keys({KEY_ENTER, 'Y'});
+    at([&mix] {
+        expect_not_saved(EIO_TEXT, MAY_HOLD_PART);
+        EXPECT_EQ(read_file("DEMO.plt"), mix);
+        faults[may_write_call] = Fault{"Permission denied", 1, 0, 0, FileFault::read_only};
     });
     keys({KEY_ENTER, 'Y'});
-    at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
+    at([] { expect_not_saved("Pilot Is Read-Only", MAY_HOLD_PART); });
+    keys({KEY_ENTER, 'Y'});
+    at([] { expect_saved_note(); });
     keys({KEY_ESC});
     run_editor();
-    EXPECT_EQ(read_file("DEMO.plt"), bytes_of(want));
+    EXPECT_EQ(read_file("DEMO.plt"), record);
 }
 
 TEST_F(SaveFaults, FileThatCannotBeOpenedOrReadIsNoPilot) {
@@ -340,8 +722,8 @@ TEST_F(SaveFaults, FileChangedInPlaceIsNotOverwrittenUnseen) {
         at([&] { write_theirs("DEMO.plt", theirs, c.stamp); });
         leave_and_answer('Y');
         at([] {
-            EXPECT_TRUE(shows("Pilot File Changed On Disk"));
-            EXPECT_TRUE(shows("The file was changed by another program"));
+            expect_save_box("Pilot File Changed On Disk", "The file was changed by another program",
+                            AS_IT_WAS);
         });
         keys({KEY_ENTER});
         // Asked again: N keeps what the other program wrote.
@@ -385,7 +767,7 @@ bool system_allows(void (*change)()) {
     } catch (const std::filesystem::filesystem_error &) {
         made = false;
     }
-    made = made && (!real.stamp_of_path("DEMO.plt", &named) || !named.same_file(held));
+    made = made && (!real.stamp_of_path("DEMO.plt", &named, &fault) || !named.same_file(held));
     real.close(file);
     for (const auto &entry : std::filesystem::directory_iterator("."))
         std::filesystem::remove_all(entry.path());
@@ -438,13 +820,10 @@ TEST_F(SaveFaults, FileDeletedOrReplacedIsNeverWrittenBlind) {
             if (c.kept) kept = read_file(c.kept);
         });
         leave_and_answer('Y');
-        at([] {
-            EXPECT_TRUE(shows("Pilot Not Saved"));
-            EXPECT_TRUE(shows("The file was deleted or replaced"));
-        });
+        at([] { expect_not_saved("The file was deleted or replaced", AS_IT_WAS); });
         // Every retry is refused the same way.
         keys({KEY_ENTER, 'Y'});
-        at([] { EXPECT_TRUE(shows("The file was deleted or replaced")); });
+        at([] { expect_not_saved("The file was deleted or replaced", AS_IT_WAS); });
         keys({KEY_ENTER, 'N', KEY_ESC});
         run_editor();
         if (c.kept) {
@@ -469,9 +848,9 @@ TEST_F(SaveFaults, AFileReplacedWhileItIsSavedIsSaid) {
     // sees another file.
     at([] { replaced_after = 1; });
     keys({'Y'});
-    at([] { expect_not_saved("The file was replaced while it was being saved"); });
+    at([] { expect_not_saved("The file was replaced while it was being saved", WENT_ELSEWHERE); });
     keys({KEY_ENTER, 'Y'});
-    at([] { expect_not_saved("The file was deleted or replaced"); });
+    at([] { expect_not_saved("The file was deleted or replaced", WENT_ELSEWHERE); });
     keys({KEY_ENTER, 'N'});
     at([] { EXPECT_EQ(text(5, 7, 12, 1), "Pilot Name: "); });
     keys({KEY_ESC});

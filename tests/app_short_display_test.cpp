@@ -3,7 +3,9 @@
 // with an entry error over it, Historical Combat with its row form, the save
 // question and the boxes about files. Whatever rows the view leaves out
 // must hold nothing but the main screen itself (the title bar, the desktop,
-// the key-help line), and the cursor, when it shows, is in view.
+// the key-help line), and the cursor, when it shows, is in view. And the
+// rule itself, on windows and a cursor set by hand.
+#include "app/short_display.h"
 #include "support/editor_test.h"
 
 #include <array>
@@ -13,6 +15,44 @@ namespace vantorel::test {
 namespace {
 
 using ShortDisplay = EditorTest;
+
+class ShortDisplayRule : public testing::Test {
+  protected:
+    void SetUp() override {
+        headless::start();
+        con_configure(editor_console_settings);
+    }
+    void TearDown() override { headless::stop(); }
+};
+
+// A short display shows the rows of the open windows and of the cursor, as
+// high up the screen as they allow; when they cannot all be shown, the
+// newest window from its top.
+TEST_F(ShortDisplayRule, AShortDisplayKeepsTheOpenWindowsAndTheCursorInView) {
+    con_set_display_size(80, 23);
+    con_set_cursor_shape(CON_CURSOR_HIDDEN);
+    EXPECT_EQ(con_view().first_row, 1) << "nothing open";
+    con_window_opened(3, 3, 27, 8); // rows 3 to 10
+    EXPECT_EQ(con_view().first_row, 1);
+    con_window_opened(3, 11, 27, 15); // rows 11 to 25
+    EXPECT_EQ(con_view().first_row, 3) << "rows 3 to 25";
+    con_window_closed();
+    EXPECT_EQ(con_view().first_row, 1);
+    con_set_cursor_shape(CON_CURSOR_DEFAULT);
+    con_set_cursor_position(5, 25);
+    EXPECT_EQ(con_view().first_row, 3) << "the cursor on row 25";
+    con_set_cursor_position(5, 7);
+    EXPECT_EQ(con_view().first_row, 1);
+    con_window_opened(10, 2, 40, 24); // rows 2 to 25: more than 23
+    EXPECT_EQ(con_view().first_row, 2) << "the newest window from its top";
+    con_window_closed();
+    con_set_display_size(80, 24);
+    con_window_opened(3, 11, 27, 15);
+    EXPECT_EQ(con_view().first_row, 2) << "80x24: rows 2 to 25";
+    con_window_closed();
+    con_window_closed();
+    EXPECT_EQ(con_view().first_row, 1) << "80x24: rows 1 to 24";
+}
 
 // The main screen's rows as they stand under the name window alone: rows 1,
 // 2 and 11 to 25 (rows 3 to 10 hold the name window, always in view).

@@ -1,7 +1,8 @@
 // What a display of a given size shows of the 80x25 screen, the one rule
 // every driver keeps: the whole screen (centred in a larger display), the
-// rows a short display needs, or a notice while which keys do not reach
-// the program, but for Ctrl+C, which ends it.
+// rows the program's rule gives a short display, or a notice while which
+// keys do not reach the program, but for Ctrl+C where the program's
+// settings let it end it.
 #include "console/console.h"
 #include "console/driver.h"
 #include "console/headless.h"
@@ -14,9 +15,26 @@ namespace {
 
 namespace headless = vantorel::headless;
 
+// A program that shows part of the screen down to 23 rows, from the row
+// short_view says, and quits on Ctrl+C under the notice.
+int short_view_row = 1;
+int short_view(int) {
+    return short_view_row;
+}
+constexpr ConSettings settings = {
+    .min_rows = 23,
+    .notice = {"This program needs 80x23.", "Ctrl+C quits."},
+    .ctrl_c_quits = true,
+    .short_view_first_row = short_view,
+};
+
 class ConsoleView : public testing::Test {
   protected:
-    void SetUp() override { headless::start(); }
+    void SetUp() override {
+        headless::start();
+        con_configure(settings);
+        short_view_row = 1;
+    }
     void TearDown() override { headless::stop(); }
 };
 
@@ -45,33 +63,22 @@ TEST_F(ConsoleView, TheDisplaysSizeChoosesTheRowsShownTheMarginsOrTheNotice) {
     }
 }
 
-// A short display shows the rows of the open windows and of the cursor, as
-// high up the screen as they allow; when they cannot all be shown, the
-// newest window from its top.
-TEST_F(ConsoleView, AShortDisplayKeepsTheOpenWindowsAndTheCursorInView) {
-    con_set_display_size(80, 23);
-    con_set_cursor_shape(CON_CURSOR_HIDDEN);
-    EXPECT_EQ(con_view().first_row, 1) << "nothing open";
-    con_window_opened(3, 3, 27, 8); // rows 3 to 10
-    EXPECT_EQ(con_view().first_row, 1);
-    con_window_opened(3, 11, 27, 15); // rows 11 to 25
-    EXPECT_EQ(con_view().first_row, 3) << "rows 3 to 25";
-    con_window_closed();
-    EXPECT_EQ(con_view().first_row, 1);
-    con_set_cursor_shape(CON_CURSOR_DEFAULT);
-    con_set_cursor_position(5, 25);
-    EXPECT_EQ(con_view().first_row, 3) << "the cursor on row 25";
-    con_set_cursor_position(5, 7);
-    EXPECT_EQ(con_view().first_row, 1);
-    con_window_opened(10, 2, 40, 24); // rows 2 to 25: more than 23
-    EXPECT_EQ(con_view().first_row, 2) << "the newest window from its top";
-    con_window_closed();
+// A short display shows its rows from the row the program's rule gives,
+// kept on the screen; by default, after a reset, nothing shorter than the
+// screen shows it.
+TEST_F(ConsoleView, AShortDisplayShowsTheRowsTheProgramsRuleGives) {
+    const struct {
+        int rows, rule, first_row;
+    } cases[] = {{23, 3, 3}, {24, 2, 2}, {23, 0, 1}, {23, 4, 3}, {24, 25, 2}, {25, 7, 1}};
+    for (const auto &c : cases) {
+        con_set_display_size(80, c.rows);
+        short_view_row = c.rule;
+        EXPECT_EQ(con_view().first_row, c.first_row) << "80x" << c.rows << ", rule " << c.rule;
+    }
+    con_reset();
     con_set_display_size(80, 24);
-    con_window_opened(3, 11, 27, 15);
-    EXPECT_EQ(con_view().first_row, 2) << "80x24: rows 2 to 25";
-    con_window_closed();
-    con_window_closed();
-    EXPECT_EQ(con_view().first_row, 1) << "80x24: rows 1 to 24";
+    EXPECT_TRUE(con_view().notice) << "the default settings show nothing but the whole screen";
+    EXPECT_STREQ(con_settings().notice[0], "");
 }
 
 TEST_F(ConsoleView, KeysThatComeWhileTheNoticeShowsAreDropped) {
@@ -98,6 +105,9 @@ TEST_F(ConsoleView, KeysThatComeWhileTheNoticeShowsAreDropped) {
     EXPECT_EQ(con_keys_waiting(), 1);
     con_reset();
     EXPECT_EQ(con_view().rows, 25) << "a reset display is 80x25";
+    // Without the program's word Ctrl+C is dropped there as every key.
+    con_set_display_size(60, 20);
+    EXPECT_FALSE(con_key_push(PcKey{3, 0x2E}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The .exe's command line as a player types it in cmd: a .bat run by
 // wine's cmd starts vantorel with each form, from the folder it lies in,
 // and echoes %ERRORLEVEL% after each; what each printed goes into files of
-// its own, standard output apart from standard error. None of these forms
+// its own, standard output apart from standard error. Every mistake is told
+// in Windows' words, in lines an 80-column console shows whole. None of these forms
 // starts the editor, and under wine the program never waits for a key, so
 // the .bat ends at once; a timeout stops it should a form wait after all.
 // Built natively and run by the Windows edition's make target
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -21,14 +23,6 @@
 
 namespace vantorel::test {
 namespace {
-
-std::string project_version() {
-    std::smatch m;
-    const std::string cache = read_file(windows_build + "/CMakeCache.txt");
-    if (!std::regex_search(cache, m, std::regex("CMAKE_PROJECT_VERSION:STATIC=([0-9.]+)")))
-        return "";
-    return m[1];
-}
 
 // A text's lines without their CR LF or LF.
 std::vector<std::string> lines_of(const std::string &text) {
@@ -69,23 +63,39 @@ class CommandLineInCmd : public ::testing::Test {
     std::string prefix_;
 };
 
+// The columns of a line of UTF-8: one a character.
+std::size_t columns_of(const std::string &line) {
+    return static_cast<std::size_t>(
+        std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 TEST_F(CommandLineInCmd, EachFormEndsWithItsStatusAndItsLinesOnItsStream) {
     const std::string version = project_version();
     ASSERT_FALSE(version.empty());
     const std::string folder = windows_path(dir_);
     ASSERT_EQ(::mkdir((dir_ + "/My Game").c_str(), 0755), 0);
+    for (const char *name : {"notes.txt", "LONGERNAME.plt", "A B.plt"})
+        std::ofstream(dir_ + "/" + name) << "pilot";
+    // A path longer than a line, which has a line of its own.
+    const std::string long_path =
+        folder + "\\a-folder-whose-name-is-long-enough-to-fill-a-line-of-the-console\\NONE.plt";
 
     enum Stream { out, err };
-    enum Print { help, line, line_starting };
+    // The help; one line; or a mistake's lines, which joined by blanks
+    // (the usage's own line apart) are the text, or begin with it.
+    enum Print { help, line, mistake, mistake_starting };
     struct Case {
         std::string arguments; // as typed after vantorel in cmd
         int status;
         Stream stream; // where it prints; nothing goes to the other
-        Print print;   // the help, one line, or one line that begins with...
-        std::string line;
+        Print print;
+        std::string text;
+        bool usage = false; // a mistake's last line is the usage
     };
     const std::string usage = "Usage: vantorel [FOLDER | FILE.plt]";
     const std::string version_line = "vantorel " + version;
+    const std::string neither = ": neither a folder nor a pilot file (the name of a pilot file "
+                                "ends in .plt)";
     const std::vector<Case> cases = {
         {"/?", 0, out, help, usage},
         {"-?", 0, out, help, usage},
@@ -93,13 +103,24 @@ TEST_F(CommandLineInCmd, EachFormEndsWithItsStatusAndItsLinesOnItsStream) {
         {"/help", 0, out, help, usage},
         {"/v", 0, out, line, version_line},
         {"/version", 0, out, line, version_line},
-        {"--version extra", 2, err, line_starting, "vantorel: '--version' takes nothing else"},
-        {"/? extra", 2, err, line_starting, "vantorel: '/?' takes nothing else"},
-        {"/frobnicate", 2, err, line_starting, "vantorel: unknown option '/frobnicate'"},
+        {"--version extra", 2, err, mistake, "'--version' takes nothing else", true},
+        {"/? extra", 2, err, mistake, "'/?' takes nothing else", true},
+        {"/frobnicate", 2, err, mistake, "unknown option '/frobnicate'", true},
+        {"/v /?", 2, err, mistake, "one option at most", true},
+        {"\"\"", 2, err, mistake, "an empty name", true},
+        {"none one", 2, err, mistake, "one folder or pilot file at most", true},
         // The reason is Windows' own, in the user's language.
-        {folder + "\\nothere", 2, err, line_starting, "vantorel: " + folder + "\\nothere: "},
-        {folder + "\\My Game", 2, err, line,
-         "vantorel: put a path with blanks in quotes: \"" + folder + "\\My Game\""},
+        {folder + "\\nothere", 2, err, mistake_starting, folder + "\\nothere: "},
+        {long_path, 2, err, mistake_starting, long_path + ": "},
+        {folder + "\\My Game", 2, err, mistake,
+         "put a path with blanks in quotes: \"" + folder + "\\My Game\""},
+        {"NUL", 2, err, mistake, "NUL" + neither},
+        {folder + "\\notes.txt", 2, err, mistake, folder + "\\notes.txt" + neither},
+        {folder + "\\LONGERNAME.plt", 2, err, mistake,
+         folder + "\\LONGERNAME.plt: cannot be opened by name: a pilot name is at most 8 "
+                  "characters long"},
+        {"\"" + folder + "\\A B.plt\"", 2, err, mistake,
+         folder + "\\A B.plt: cannot be opened by name: a pilot name holds no blank"},
     };
 
     // cmd finds vantorel.exe in the folder it is in, as in the game's folder.
@@ -138,17 +159,33 @@ TEST_F(CommandLineInCmd, EachFormEndsWithItsStatusAndItsLinesOnItsStream) {
         }
         switch (c.print) {
         case line:
-        case line_starting:
-            EXPECT_EQ(lines.size(), 1u) << (c.stream == out ? printed : errors);
-            if (c.print == line)
-                EXPECT_EQ(lines[0], c.line);
-            else
-                EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
+            EXPECT_EQ(lines.size(), 1u) << printed;
+            EXPECT_EQ(lines[0], c.text);
             break;
+        case mistake:
+        case mistake_starting: {
+            // Lines an 80-column console shows whole, in Windows' words.
+            for (const std::string &l : lines)
+                EXPECT_TRUE(columns_of(l) <= 79 || l == long_path + ":") << l;
+            EXPECT_EQ(errors.find("director"), std::string::npos) << errors;
+            std::vector<std::string> told = lines;
+            if (c.usage) {
+                EXPECT_EQ(told.back(),
+                          "usage: vantorel [/? | /v | [--no-mouse] [FOLDER | FILE.plt]]");
+                told.pop_back();
+            }
+            std::string joined;
+            for (const std::string &l : told) joined += (joined.empty() ? "" : " ") + l;
+            if (c.print == mistake)
+                EXPECT_EQ(joined, "vantorel: " + c.text) << errors;
+            else
+                EXPECT_TRUE(joined.starts_with("vantorel: " + c.text)) << errors;
+            break;
+        }
         case help:
             // The Windows help, whole, which sends the player to the manual
             // beside the .exe, not to a manual page.
-            EXPECT_EQ(lines[0], c.line);
+            EXPECT_EQ(lines[0], c.text);
             EXPECT_EQ(lines.back(), "the rest.") << printed;
             for (const char *has : {"/?, /h, /help", "/v, /version", "vantorel.txt"})
                 EXPECT_NE(printed.find(has), std::string::npos) << has << "\n" << printed;

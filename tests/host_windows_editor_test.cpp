@@ -2,10 +2,10 @@
 // player runs it in a console window: wine's console draws the program's
 // screen buffer into the pane and turns the keys tmux sends into console
 // key records. The main screen and its colours, the keys of the field
-// editor, and a pilot edited and saved byte for byte as the Linux build
-// saves it. Built natively and run by the Windows edition's make target
-// once the .exe is built (mk/windows.mk), with the wine prefix and server
-// it made.
+// editor, a pilot edited and saved byte for byte as the Linux build saves
+// it, the program's own lines beyond ASCII, and Windows' words. Built natively and run by the
+// Windows edition's make target once the .exe is built (mk/windows.mk), with the wine prefix and
+// server it made.
 //
 // What wine's console in a terminal cannot show is tested in the Windows
 // suite on a console of its own (tests/windows_console_test.cpp): resizes
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vantorel::test {
@@ -130,27 +131,13 @@ TEST_F(WineTmux, ThePilotIsSavedAsTheLinuxBuildSavesIt) {
     ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str()), 0);
     const std::string sample = read_file(dir_ + "/DEMO.plt");
     ASSERT_EQ(sample.size(), 1706u);
-    // Proving Grounds: the X-Wing's level becomes 8, Ctrl+End and Enter on
-    // the last field confirm the form; then the status becomes Killed.
     const auto edit = [this](bool windows) {
         if (windows)
             start_exe();
         else
             start("vantorel");
         ASSERT_TRUE(windows ? ready() : wait_for("Pilot Name:")) << screen();
-        keys("d e m o Enter");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("p");
-        ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
-        keys("8 Enter C-End Enter");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("s k");
-        ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("Escape");
-        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-        keys("y");
-        ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
-        keys("Escape");
+        edit_and_save_demo();
         expect_ended("1");
     };
     const std::string socket = socket_;
@@ -214,6 +201,79 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
     keys("Escape");
     expect_ended("1");
     EXPECT_EQ(read_file(dir_ + "/game/DEMO.plt"), read_file(dir_ + "/want.bin"));
+}
+
+// The program's own lines beyond ASCII (here the mistake of a path that is
+// not there) reach the console as the characters they are, accented,
+// Cyrillic and Chinese alike, whatever the console's code page; redirected
+// to a file, they are UTF-8 with Windows' line ends.
+TEST_F(WineTmux, LinesBeyondAsciiShowInTheConsoleAndAreUtf8InAFile) {
+    const std::string here = "Z:" + dir_;
+    const std::string paths[] = {
+        "C:\\Games\\Été vide\\NOPE.plt",
+        "ÄRGER.plt",
+        here + "\\Пилоты\\飛行士.plt",
+    };
+    const std::string socket = socket_;
+    for (const std::string &path : paths) {
+        SCOPED_TRACE(path);
+        socket_ = socket + "-" + std::to_string(&path - paths);
+        start_exe("", "'" + path + "'");
+        expect_ended("2");
+        EXPECT_NE(screen().find("vantorel: " + path + ": "), std::string::npos) << screen();
+        tmux("kill-server");
+    }
+
+    const std::string status = shell(
+        "cd '" + dir_ + "' && WINEPREFIX='" + prefix_ + "' WINEDEBUG=-all '" + wine_ + "' '" +
+        windows_build + "/vantorel.exe' 'ÄRGER.plt' </dev/null >out.txt 2>err.txt; " + "echo $?");
+    EXPECT_EQ(status, "2\n");
+    EXPECT_EQ(read_file(dir_ + "/out.txt"), "");
+    const std::string bytes = read_file(dir_ + "/err.txt");
+    EXPECT_TRUE(bytes.starts_with("vantorel: \xC3\x84RGER.plt: ")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("\r\n")) << bytes;
+    EXPECT_EQ(bytes.find('\n'), bytes.size() - 1) << "one line: " << bytes;
+}
+
+// Windows' words in the name window: Tab lists files only (a folder named
+// like a pilot is none, so the one pilot is completed at once), and the box
+// says why a folder, a device's name or a character Windows allows in no
+// file name is no pilot.
+TEST_F(WineTmux, TheListHoldsFilesOnlyAndTheBoxesSayWhyInWindowsWords) {
+    ASSERT_EQ(std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir_ + "/DIR.plt").c_str(), 0755), 0);
+    // Linux files that wine shows, which no Windows file could be.
+    for (const char *name : {"nul.plt", "A|B.plt"}) std::ofstream(dir_ + "/" + name) << "pilot";
+    start_exe();
+    ASSERT_TRUE(ready()) << screen();
+    keys("Tab");
+    ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+    struct Case {
+        const char *typed, *headline, *line;
+    };
+    const Case cases[] = {
+        {"dir", "Not A Pilot File", "DIR.plt: a folder, not a file"},
+        {"nul", "Not A Pilot File", "NUL.plt: a device name, not a file"},
+        {"a<b", "Pilot Not Found", "A<B.plt: Windows allows no < in a file name"},
+        {"a>b", "Pilot Not Found", "A>B.plt: Windows allows no > in a file name"},
+        {"a:b", "Pilot Not Found", "A:B.plt: Windows allows no : in a file name"},
+        {"a\"b", "Pilot Not Found", "A\"B.plt: Windows allows no \" in a file name"},
+        {"a|b", "Pilot Not Found", "A|B.plt: Windows allows no | in a file name"},
+        {"a?b", "Pilot Not Found", "A?B.plt: Windows allows no ? in a file name"},
+        {"a*b", "Pilot Not Found", "A*B.plt: Windows allows no * in a file name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        keys(std::string("-l '") + c.typed + "'");
+        keys("Enter");
+        ASSERT_TRUE(wait_for(c.line)) << screen();
+        EXPECT_NE(screen().find(c.headline), std::string::npos) << screen();
+        keys("Enter");
+        ASSERT_TRUE(wait_for("Pilot Name: " + std::string(c.line, std::strchr(c.line, '.'))))
+            << screen();
+    }
+    keys("Escape");
+    expect_ended("1");
 }
 
 // A console window too small for the screen shows the notice, and Ctrl+C

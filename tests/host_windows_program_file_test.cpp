@@ -1,11 +1,12 @@
 // The Windows edition's vantorel.exe as a file, read back here by a small
 // reader of its PE headers and resource section: the version Explorer's
 // Properties show, the manifest Windows reads before it starts the
-// program, the icon and its sizes, two links of the same objects byte for
-// byte, and the zip of make dist-windows. Also tools/make_icon.py, which
-// draws the icon. Built natively and run by the Windows edition's make
-// target once it has built the .exe, its second link and the zip
-// (mk/windows.mk).
+// program, the icon and its sizes, and two links of the same objects byte
+// for byte (the zip is host_windows_zip_test.cpp's). Also
+// tools/make_icon.py, which draws the icon. Built natively and run by the
+// Windows edition's make target once it has built the .exe and its second
+// link (mk/windows.mk).
+#include "support/pe_program.h"
 #include "support/tmux.h"
 #include "support/windows_host.h"
 
@@ -37,22 +38,6 @@ std::uint32_t entry_side(const std::string &directory, std::size_t entry) {
     return side ? side : 256u;
 }
 
-// Little-endian fields of a byte string; reading past its end throws,
-// which fails the test that reads.
-std::uint32_t le(const std::string &bytes, std::size_t at, int size) {
-    if (at + size > bytes.size())
-        throw std::out_of_range("read past the end at " + std::to_string(at));
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-std::uint16_t u16(const std::string &b, std::size_t at) {
-    return static_cast<std::uint16_t>(le(b, at, 2));
-}
-std::uint32_t u32(const std::string &b, std::size_t at) {
-    return le(b, at, 4);
-}
 std::uint32_t u32be(const std::string &b, std::size_t at) {
     const std::uint32_t v = u32(b, at);
     return (v >> 24) | (v >> 8 & 0xFF00) | (v << 8 & 0xFF0000) | (v << 24);
@@ -60,84 +45,6 @@ std::uint32_t u32be(const std::string &b, std::size_t at) {
 
 // Resource types.
 constexpr std::uint32_t RT_ICON = 3, RT_GROUP_ICON = 14, RT_VERSION = 16, RT_MANIFEST = 24;
-
-struct Resource {
-    std::uint32_t type, id;
-    std::string data;
-};
-
-// A PE program: its sections, the COFF header's time stamp, and its
-// resources in the order of the resource directory (by type, then by id),
-// with the time stamps of every directory table of the tree.
-struct PeProgram {
-    struct Section {
-        std::string name;
-        std::uint32_t address, size, file_offset;
-    };
-    std::vector<Section> sections;
-    std::uint32_t time_stamp = 0;
-    std::vector<std::uint32_t> resource_time_stamps;
-    std::vector<Resource> resources;
-
-    const Resource *find(std::uint32_t type, std::uint32_t id) const {
-        for (const Resource &r : resources)
-            if (r.type == type && r.id == id) return &r;
-        return nullptr;
-    }
-};
-
-std::size_t file_offset(const PeProgram &pe, std::uint32_t address) {
-    for (const auto &s : pe.sections)
-        if (address >= s.address && address < s.address + s.size)
-            return s.file_offset + (address - s.address);
-    throw std::out_of_range("no section holds address " + std::to_string(address));
-}
-
-// The three levels of the resource tree: type, name, language. Named
-// entries (none here) are taken by their directory entry's offset.
-void read_resources(const std::string &file, PeProgram &pe, std::size_t root, std::size_t table,
-                    int level, std::uint32_t type, std::uint32_t id) {
-    pe.resource_time_stamps.push_back(u32(file, table + 4));
-    const int entries = u16(file, table + 12) + u16(file, table + 14);
-    for (int i = 0; i < entries; ++i) {
-        const std::size_t entry = table + 16 + 8 * i;
-        const std::uint32_t name = u32(file, entry) & 0x7FFFFFFF;
-        const std::uint32_t target = u32(file, entry + 4);
-        if (target & 0x80000000) {
-            read_resources(file, pe, root, root + (target & 0x7FFFFFFF), level + 1,
-                           level == 0 ? name : type, level == 1 ? name : id);
-        } else {
-            const std::size_t at = file_offset(pe, u32(file, root + target));
-            pe.resources.push_back({type, id, file.substr(at, u32(file, root + target + 4))});
-        }
-    }
-}
-
-PeProgram read_pe(const std::string &file) {
-    PeProgram pe;
-    if (file.substr(0, 2) != "MZ") throw std::runtime_error("no MZ header");
-    const std::size_t pe_at = u32(file, 0x3C);
-    if (file.substr(pe_at, 4) != std::string("PE\0\0", 4)) throw std::runtime_error("no PE header");
-    const std::size_t coff = pe_at + 4;
-    const int section_count = u16(file, coff + 2);
-    pe.time_stamp = u32(file, coff + 4);
-    const std::size_t optional = coff + 20;
-    if (u16(file, optional) != 0x20B) throw std::runtime_error("not a PE32+ program");
-    const std::size_t table = optional + u16(file, coff + 16);
-    for (int i = 0; i < section_count; ++i) {
-        const std::size_t s = table + 40 * i;
-        std::string name = file.substr(s, 8);
-        name.erase(name.find_last_not_of('\0') + 1);
-        pe.sections.push_back({name, u32(file, s + 12), u32(file, s + 8), u32(file, s + 20)});
-    }
-    // Data directory 2, in a PE32+ optional header at 112 + 8 * 2.
-    const std::uint32_t resources = u32(file, optional + 128);
-    if (resources) {
-        const std::size_t root = file_offset(pe, resources);
-        read_resources(file, pe, root, root, 0, 0, 0);
-    }
-    return pe;
-}
 
 // The side of a square icon image, a PNG or an icon's 32-bit bitmap (its
 // header, with the height of the image and its mask, then both); 0 when it
@@ -176,14 +83,6 @@ std::map<std::uint32_t, std::string> ico_images(const std::string &ico) {
 const PeProgram &editor() {
     static const PeProgram pe = read_pe(read_file(windows_build + "/vantorel.exe"));
     return pe;
-}
-
-std::string project_version() {
-    std::smatch m;
-    const std::string cache = read_file(windows_build + "/CMakeCache.txt");
-    if (!std::regex_search(cache, m, std::regex("CMAKE_PROJECT_VERSION:STATIC=([0-9.]+)")))
-        return "";
-    return m[1];
 }
 
 // The strings of a version resource's StringFileInfo, by key, and its
@@ -374,61 +273,6 @@ TEST(WindowsProgramFile, TwoLinksOfTheSameObjectsAreTheSameBytes) {
     // hide a time stamp from the comparison above.
     EXPECT_EQ(editor().time_stamp, 0u);
     for (std::uint32_t stamp : editor().resource_time_stamps) EXPECT_EQ(stamp, 0u);
-}
-
-TEST(WindowsProgramFile, TheZipHoldsTheProgramAndItsTextsWithCrLfLineEnds) {
-    if (auto why = missing_programs({"unzip"})) GTEST_SKIP() << *why;
-    const std::string folder = "vantorel-" + project_version() + "-windows-x64";
-    const std::string zip = from_env("VANTOREL_WINDOWS_ZIP", windows_build + "/" + folder + ".zip");
-    ASSERT_FALSE(read_file(zip).empty()) << zip << " is missing: make dist-windows makes it";
-    std::istringstream listing(shell("unzip -Z1 '" + zip + "'"));
-    std::set<std::string> names;
-    for (std::string name; std::getline(listing, name);) names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{folder + "/", folder + "/vantorel.exe",
-                                            folder + "/README.txt", folder + "/vantorel.txt"}));
-    const auto member = [&](const char *name) {
-        return shell("unzip -p '" + zip + "' '" + folder + "/" + name + "'");
-    };
-
-    for (const char *name : {"README.txt", "vantorel.txt"}) {
-        const std::string text = member(name);
-        ASSERT_FALSE(text.empty()) << name;
-        EXPECT_TRUE(text.ends_with("\r\n")) << name;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const bool cr_alone = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
-            const bool lf_alone = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-            if (cr_alone || lf_alone) {
-                ADD_FAILURE() << name << ": " << (cr_alone ? "CR" : "LF") << " alone at byte " << i;
-                break;
-            }
-        }
-    }
-    // The players' own texts, line for line, in plain ASCII lines that an
-    // 80-column console shows whole.
-    for (const char *name : {"README.txt", "vantorel.txt"}) {
-        const std::string source =
-            read_file(VANTOREL_SOURCE_DIR "/platform/windows/" + std::string(name));
-        ASSERT_FALSE(source.empty()) << name;
-        std::string want;
-        for (char c : source) want += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        EXPECT_TRUE(member(name) == want) << name << " is not platform/windows/" << name;
-        std::istringstream lines(source);
-        int number = 0;
-        for (std::string line; std::getline(lines, line);) {
-            ++number;
-            const bool plain = std::all_of(line.begin(), line.end(),
-                                           [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
-            EXPECT_TRUE(plain && line.size() <= 78) << name << " line " << number << ": " << line;
-        }
-    }
-
-    // The program without its symbols, its resources kept.
-    const PeProgram shipped = read_pe(member("vantorel.exe"));
-    for (const auto &s : shipped.sections)
-        EXPECT_FALSE(s.name.starts_with(".debug") || s.name.starts_with("/")) << s.name;
-    ASSERT_EQ(shipped.resources.size(), editor().resources.size());
-    for (std::size_t i = 0; i < shipped.resources.size(); ++i)
-        EXPECT_TRUE(shipped.resources[i].data == editor().resources[i].data) << "resource " << i;
 }
 
 // The script alone: an .ico of the four sizes, PNGs of any size from 16

@@ -1,9 +1,13 @@
 // Saves that the system itself refuses: a full file system, a read-only
-// one, a file the user may not write, a file size limit, and files that are
-// no pilot although they are named like one; and a save keeping another
-// user's file as it was. What would change this process (mounts, limits,
-// the user) runs in a child; where the machine does not allow it (no root,
-// no mount namespace) the test is skipped.
+// one, a file the user may not write or whose mode lets no one write it, a
+// file size limit, each where it applies on a normal save and on one forced
+// over another program's version, with the file checked byte for byte
+// afterwards; files that are no pilot although they are named like one (and
+// kept out of the pilot list); and a save keeping another user's file as it
+// was. What would change this process (mounts, limits, the user) runs in a
+// child; where the machine does not allow it (no root, no mount namespace)
+// the test is skipped.
+#include "app/pilot_names.h"
 #include "support/editor_test.h"
 
 #include <cerrno>
@@ -11,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
+#include <memory>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -18,6 +23,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <vector>
 
 namespace vantorel::test {
 namespace {
@@ -62,35 +68,57 @@ class RealFailures : public EditorTest {
     }
 };
 
-TEST_F(RealFailures, FullFileSystemIsReportedAndTheSaveWorksOnceThereIsSpace) {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
-    const int status = in_child([] {
-        private_tmpfs("fs", "size=64k");
-        ASSERT_EQ(::chdir("fs"), 0);
-        // An empty pilot: its save needs a block, and the disk has none left.
-        write_file("EMPTY.plt", {});
-        const int fd = ::open("filler", O_WRONLY | O_CREAT, 0600);
-        const char block[4096] = {};
-        while (::write(fd, block, sizeof block) > 0) {
-        }
-        ASSERT_EQ(errno, ENOSPC);
-        ::close(fd);
+// Writes a file of zeros named name until the file system is full.
+void fill_file_system(const char *name) {
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const char block[4096] = {};
+    while (::write(fd, block, sizeof block) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(fd);
+}
 
-        open_pilot("EMPTY");
-        keys({'S', 'K'});
-        leave_and_answer('Y');
-        at([] {
-            expect_not_saved(std::strerror(ENOSPC), AS_IT_WAS);
-            EXPECT_EQ(read_file("EMPTY.plt").size(), 0u);
+// A full file system refuses a save only where the record needs a block
+// the file does not have yet: an empty pilot. Forced, over another
+// program's version that emptied it, the empty file is what stays.
+TEST_F(RealFailures, FullFileSystemIsReportedTheFileKeptAndTheSaveWorksOnceThereIsSpace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "forced" : "normal");
+        const int status = in_child([force] {
+            private_tmpfs("fs", "size=64k");
+            ASSERT_EQ(::chdir("fs"), 0);
+            const Bytes opened = force ? Bytes(100, 0x42) : Bytes{};
+            write_file("EMPTY.plt", opened);
+            fill_file_system("filler");
+            open_pilot("EMPTY");
+            keys({'S', 'K'});
+            if (force)
+                at([] {
+                    write_file("EMPTY.plt", {});
+                    fill_file_system("more");
+                });
+            leave_and_answer('Y');
+            if (force) {
+                at([] {
+                    expect_save_box("Pilot File Changed On Disk",
+                                    "The file was changed by another program", AS_IT_WAS);
+                });
+                keys({KEY_ENTER, 'Y'});
+            }
+            at([] {
+                expect_not_saved(std::strerror(ENOSPC), AS_IT_WAS);
+                EXPECT_EQ(read_file("EMPTY.plt").size(), 0u);
+            });
+            keys({KEY_ENTER});
+            at([] { std::filesystem::remove("filler"); });
+            keys({'Y', KEY_ESC});
+            run_editor();
+            EXPECT_EQ(read_file("EMPTY.plt"), saved_record(opened));
         });
-        keys({KEY_ENTER});
-        at([] { std::filesystem::remove("filler"); });
-        keys({'Y', KEY_ESC});
-        run_editor();
-        EXPECT_EQ(read_file("EMPTY.plt"), saved_record({}));
-    });
-    if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
-    EXPECT_EQ(status, 0);
+        if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
+        EXPECT_EQ(status, 0);
+    }
 }
 
 TEST_F(RealFailures, PilotOnAReadOnlyFileSystemIsReadOnly) {
@@ -148,32 +176,58 @@ TEST_F(RealFailures, FileTheUserMayNotWriteIsReadOnlyAndNoDirectoryWriteIsNeeded
     EXPECT_EQ(read_file("OPEN.plt"), saved_record(open));
 }
 
-// The limit lets the save write 1,000 bytes of the record and no more: the
-// file must come back as it was, not hold part of the new record, whether
-// the save made it longer or wrote over a whole record (where putting the
-// old bytes back meets the same limit, past the bytes the save changed).
+// A file size limit of 0 lets the save write nothing, one of 1,024 bytes
+// (ulimit -f 1) the first 1,024 bytes of the record: the file must come
+// back exactly as it was just before the save, whether the save made it
+// longer or wrote over a whole record (where putting the old bytes back
+// meets the same limit, past the bytes the save changed), and whether it
+// held the pilot as opened or, for the forced save, another program's
+// version.
 TEST_F(RealFailures, FileSizeLimitIsReportedTheFileTakenBackAndTheSaveWorksOnceItIsRaised) {
     struct Case {
         const char *name;
-        Bytes before;
+        Bytes opened;
+        rlim_t limit;
+        bool force;
     };
-    const Case cases[] = {{"SHORT", Bytes(100, 0x42)}, {"FULL", bytes_of(patterned_record())}};
+    const Bytes whole = bytes_of(patterned_record());
+    const Case cases[] = {
+        {"SHORT", Bytes(100, 0x42), 0, false},
+        {"SHORT", Bytes(100, 0x42), 1024, false},
+        {"FULL", whole, 0, false},
+        {"FULL", whole, 1024, false},
+        {"SHORT", Bytes(100, 0x42), 0, true},
+        {"SHORT", Bytes(100, 0x42), 1024, true},
+        {"FULL", whole, 0, true},
+        {"FULL", whole, 1024, true},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit) +
+                     (c.force ? " forced" : ""));
         const std::string file = std::string(c.name) + ".plt";
-        write_file(file, c.before);
+        write_file(file, c.opened);
+        // The other program's version: other bytes, as long as the file.
+        const Bytes theirs(c.opened.size(), 0x55);
+        const Bytes &before = c.force ? theirs : c.opened;
         const int status = in_child([&] {
             rlimit old{};
             ::getrlimit(RLIMIT_FSIZE, &old);
-            const rlimit low{1000, old.rlim_max};
+            const rlimit low{c.limit, old.rlim_max};
             if (::setrlimit(RLIMIT_FSIZE, &low) != 0) ::_exit(cannot_here);
             open_pilot(c.name);
             keys({'S', 'K'});
+            if (c.force)
+                at([&] {
+                    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+                    write_file(file, theirs);
+                    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+                });
             leave_and_answer('Y');
+            if (c.force) keys({KEY_ENTER, 'Y'});
             // Not killed by SIGXFSZ: the failure is reported.
             at([&] {
                 expect_not_saved(std::strerror(EFBIG), AS_IT_WAS);
-                EXPECT_EQ(read_file(file), c.before);
+                EXPECT_EQ(read_file(file), before);
             });
             keys({KEY_ENTER});
             at([old] { ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0); });
@@ -182,7 +236,7 @@ TEST_F(RealFailures, FileSizeLimitIsReportedTheFileTakenBackAndTheSaveWorksOnceI
         });
         if (status == cannot_here) GTEST_SKIP() << "this machine does not allow it";
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(read_file(file), saved_record(c.before));
+        EXPECT_EQ(read_file(file), saved_record(c.opened)); // theirs is as long
     }
 }
 
@@ -211,16 +265,17 @@ TEST_F(RealFailures, NamesThatAreNoPilotFileInThisDirectoryAreRefusedWithTheirCa
         at([&c] { expect_refused(c.headline, c.file, c.reason); });
         keys({KEY_ENTER}); // the next name typed replaces this one
     }
-    if (::geteuid() != 0) {
-        // A blank name gives the file name ".plt", which may not be written.
-        keys({' ', KEY_ENTER});
-        at([] { expect_refused("Pilot Is Read-Only", ".plt", "Permission denied"); });
-        keys({KEY_ENTER});
-    }
+    // A blank name gives the file name ".plt", which no one may write.
+    keys({' ', KEY_ENTER});
+    at([] { expect_refused("Pilot Is Read-Only", ".plt", "Permission denied"); });
+    keys({KEY_ENTER});
     keys({KEY_ESC});
     run_editor();
 }
 
+// Files named like a pilot that are none: each refused with its cause, and
+// none of them in Tab's list, nor a directory or a FIFO; only what could
+// open, regular files and links to them.
 TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -232,6 +287,10 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     std::filesystem::create_symlink("LOOP.plt", "LOOP.plt");
     std::filesystem::create_symlink("missing.bin", "DANGLE.plt");
     std::filesystem::create_directory_symlink("somewhere", "DIRLINK.plt");
+    std::filesystem::create_directory("DIR.plt");
+    ASSERT_EQ(::mkfifo("PIPE.plt", 0600), 0);
+    write_pilot("ALPHA.plt", patterned_record());
+    std::filesystem::create_symlink("ALPHA.plt", "LINK.plt");
     struct Case {
         const char *name, *headline, *file, *reason;
     };
@@ -249,6 +308,10 @@ TEST_F(RealFailures, FilesNamedLikeAPilotThatAreNoneAreRefusedWithTheirCause) {
     }
     keys({KEY_ESC});
     run_editor();
+    auto listed = std::make_unique<PilotNames>();
+    scan_pilot_names(listed.get());
+    EXPECT_EQ(std::vector<std::string>(listed->names, listed->names + listed->count),
+              (std::vector<std::string>{"ALPHA", "LINK"}));
     ::close(sock);
     EXPECT_FALSE(std::filesystem::exists("missing.bin")); // never created
     EXPECT_TRUE(std::filesystem::is_empty("somewhere"));
@@ -276,35 +339,49 @@ TEST_F(RealFailures, SaveKeepsAnotherUsersFileItsOwnerAndMode) {
     EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
-// A pilot made read-only while it is open could still be written through
-// the handle opened before: the save asks again, and does not write. As an
-// unprivileged user, whom the mode bits stop (root they do not).
-TEST_F(RealFailures, APilotMadeReadOnlyWhileOpenIsNotWritten) {
+// A mode with no write bit lets no one write the pilot, root included,
+// whom the system would let: it is read-only when opened, and a pilot made
+// so while it is open (which the handle opened before could still write)
+// is not written at the save, until its owner gives it a write bit again.
+// As the user running the tests (root in CI) and, where that is root, as
+// an unprivileged user too.
+TEST_F(RealFailures, APilotWithNoWriteBitIsReadOnlyForEveryUser) {
     const Bytes pilot = bytes_of(patterned_record());
-    write_file("DEMO.plt", pilot);
-    ::chmod("DEMO.plt", 0644);
-    const auto session = [] {
+    write_file("LOCKED.plt", pilot);
+    ::chmod("LOCKED.plt", 0444);
+    const auto session = [&pilot] {
+        open_pilot("LOCKED");
+        at([] { expect_refused("Pilot Is Read-Only", "LOCKED.plt", "Permission denied"); });
+        keys({KEY_ENTER});
+        write_file("DEMO.plt", pilot);
+        ASSERT_EQ(::chmod("DEMO.plt", 0644), 0);
         open_pilot("DEMO");
         keys({'S', 'K'});
         at([] { ASSERT_EQ(::chmod("DEMO.plt", 0444), 0); });
         leave_and_answer('Y');
-        at([] { expect_not_saved("Pilot Is Read-Only"); });
-        keys({KEY_ENTER, 'N', KEY_ESC});
-        run_editor();
-    };
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown("DEMO.plt", nobody, nobody), 0);
-        const int status = in_child([&] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                ::_exit(cannot_here);
-            session();
+        at([&pilot] {
+            expect_not_saved("Pilot Is Read-Only", AS_IT_WAS);
+            EXPECT_EQ(read_file("DEMO.plt"), pilot);
+            ASSERT_EQ(::chmod("DEMO.plt", 0644), 0); // chmod u+w
         });
-        if (status == cannot_here) GTEST_SKIP() << "cannot become an unprivileged user";
-        EXPECT_EQ(status, 0);
-    } else {
+        keys({KEY_ENTER, 'Y', KEY_ESC});
+        run_editor();
+        EXPECT_EQ(read_file("LOCKED.plt"), pilot);
+        EXPECT_EQ(read_file("DEMO.plt"), saved_record(pilot));
+    };
+    session();
+    if (::geteuid() != 0) return;
+    reset();
+    std::filesystem::remove("DEMO.plt");
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    ASSERT_EQ(::chown("LOCKED.plt", nobody, nobody), 0);
+    const int status = in_child([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(cannot_here);
         session();
-    }
-    EXPECT_EQ(read_file("DEMO.plt"), pilot);
+    });
+    if (status == cannot_here) GTEST_SKIP() << "cannot become an unprivileged user";
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(RealFailures, SaveKeepsTheFileItselfItsLinksAndItsMode) {

@@ -1,5 +1,5 @@
 // Finding a pilot in a real terminal, on real files: Tab completes a name
-// and opens the pilot list, and a pilot file named on the command line opens
+// and opens the pilot list (of files only), and a pilot file named on the command line opens
 // at once, that very file, saved into its own directory.
 #include "support/tmux.h"
 
@@ -35,6 +35,21 @@ TEST_F(Tmux, TabCompletesANameAndThePilotListOpensAPilot) {
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     EXPECT_NE(screen().find("Pilot Name: ALPHA"), std::string::npos) << screen();
     keys_apart({"Escape", "n", "Escape"});
+    expect_terminal_given_back("1");
+}
+
+// A directory named like a pilot is no pilot: Tab in the empty field finds
+// the one file and completes its name, without a list.
+TEST_F(Tmux, ADirectoryNamedLikeAPilotIsLeftOutOfTab) {
+    make_pilot(dir_ + "/DEMO.plt");
+    shell("mkdir '" + dir_ + "/DIR.plt'");
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("Tab");
+    ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+    keys("d i Tab");
+    ASSERT_TRUE(wait_for("No Pilot Matches")) << screen();
+    keys_apart({"Enter", "Escape"});
     expect_terminal_given_back("1");
 }
 

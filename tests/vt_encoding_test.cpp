@@ -1,14 +1,20 @@
 // Code page 437 on terminals without UTF-8: the glyph table of an ASCII
-// terminal and of a Latin-1 one.
+// terminal and of a Latin-1 one; the encoding the locale's name gives.
 #include "console/cp437.h"
 #include "vt/encoding.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using vantorel::ascii_glyphs;
+using vantorel::Encoding;
+using vantorel::encoding_for_locale_name;
 using vantorel::latin1_glyphs;
+using vantorel::LocaleVariables;
 using vantorel::NarrowGlyph;
 
 TEST(Encoding, LinesAndShadesGoThroughTheGraphicsSetAndTheRestIsAsciiOrLatin1) {
@@ -67,6 +73,51 @@ TEST(Encoding, EveryGlyphIsOneByteTheTerminalCanShow) {
             EXPECT_EQ(char32_t{lb}, cp437_to_unicode[b]) << "byte " << b;
         }
     }
+}
+
+// None: the system's locale of that name must tell.
+TEST(Encoding, TheLocalesNameGivesUtf8OrAsciiOrLeavesItToTheSystem) {
+    constexpr std::optional<Encoding> system = std::nullopt, utf8 = Encoding::utf8,
+                                      ascii = Encoding::ascii;
+    struct Case {
+        LocaleVariables variables;
+        std::optional<Encoding> want;
+    };
+    const Case cases[] = {
+        {{nullptr, nullptr, "C.UTF-8"}, utf8},
+        {{nullptr, nullptr, "en_US.utf8"}, utf8},
+        {{nullptr, nullptr, "de_DE.Utf-8@euro"}, utf8},
+        {{nullptr, nullptr, "sv_SE.UTF8"}, utf8},
+        {{nullptr, nullptr, "C"}, ascii},
+        {{nullptr, nullptr, "POSIX"}, ascii},
+        {{nullptr, nullptr, nullptr}, ascii},
+        {{"", "", ""}, ascii},
+        // LC_ALL, else LC_CTYPE, else LANG; an empty one is as unset.
+        {{"C", "C.UTF-8", "C.UTF-8"}, ascii},
+        {{nullptr, "POSIX", "C.UTF-8"}, ascii},
+        {{"", "C.UTF-8", "C"}, utf8},
+        {{"", "", "C.UTF-8"}, utf8},
+        {{"C.UTF-8", "C", "C"}, utf8},
+        {{nullptr, "en_GB", "C.UTF-8"}, system},
+        // Any other codeset, or none, is the system's to tell.
+        {{nullptr, nullptr, "en_US"}, system},
+        {{nullptr, nullptr, "de_DE@euro"}, system},
+        {{nullptr, nullptr, "en_US.ISO-8859-1"}, system},
+        {{nullptr, nullptr, "ja_JP.eucJP"}, system},
+        {{nullptr, nullptr, "en_US.UTF-16"}, system},
+        {{nullptr, nullptr, "en_US.UTF-8x"}, system},
+        {{nullptr, nullptr, "en_US.UTF"}, system},
+        {{nullptr, nullptr, "en_US."}, system},
+        {{nullptr, nullptr, "UTF-8"}, system},
+        {{nullptr, nullptr, "c"}, system},
+    };
+    const auto shown = [](const char *value) {
+        return value ? "\"" + std::string(value) + "\"" : std::string("unset");
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(encoding_for_locale_name(c.variables), c.want)
+            << "LC_ALL " << shown(c.variables.lc_all) << ", LC_CTYPE "
+            << shown(c.variables.lc_ctype) << ", LANG " << shown(c.variables.lang);
 }
 
 } // namespace

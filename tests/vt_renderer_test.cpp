@@ -367,16 +367,18 @@ TEST(Renderer, CursorShapeAndVisibilityFollowTheProgram) {
 TEST(Renderer, ASmallTerminalGetsANoticeAndTheScreenComesBackWhole) {
     TerminalRenderer renderer(RendererOptions{ColourDepth::ansi16, true, true});
     const auto cells = blank_cells();
+    constexpr const char *notice[CON_NOTICE_LINES] = {"Vantorel needs 80x23.",
+                                                      "Ctrl+C quits without saving."};
     std::string out;
     renderer.render(frame_of(cells), out);
     out.clear();
-    renderer.render_too_small(40, 10, out);
+    renderer.render_too_small(40, 10, notice, out);
     // Three lines centred: rows 4 to 6, each in the middle of its row.
     EXPECT_NE(out.find("\x1b[4;8HTerminal too small: 40x10"), std::string::npos) << out;
     EXPECT_NE(out.find("\x1b[5;10HVantorel needs 80x23."), std::string::npos) << out;
     EXPECT_NE(out.find("\x1b[6;7HCtrl+C quits without saving."), std::string::npos) << out;
     out.clear();
-    renderer.render_too_small(12, 1, out);
+    renderer.render_too_small(12, 1, notice, out);
     EXPECT_NE(out.find("Terminal too"), std::string::npos);
     EXPECT_EQ(out.find("Terminal too "), std::string::npos) << "cut to the width";
     EXPECT_EQ(out.find("needs"), std::string::npos) << "one row only";
@@ -397,8 +399,8 @@ TEST(Renderer, ALargerTerminalShowsTheScreenCentredOnAttributeZero) {
     for (int y = 0; y < CON_ROWS; ++y)
         cells[y * CON_COLUMNS] = Cell{static_cast<std::uint8_t>('A' + y), 7};
     Frame frame = frame_of(cells, 3, 5);
-    frame.left = 60;
-    frame.top = 17;
+    frame.view.left = 60;
+    frame.view.top = 17;
     frame.display_columns = 201;
     frame.display_rows = 60;
     std::string out;
@@ -449,8 +451,8 @@ TEST(Renderer, AnEightyByTwentyFourViewShowsItsRowsOnTheTerminalsTopRows) {
                               {2, 25, 'B', 'Y', 24}};
     for (const Case &c : cases) {
         Frame frame = frame_of(cells, 3, c.cursor_y);
-        frame.first_row = c.first_row;
-        frame.rows = 24;
+        frame.view.first_row = c.first_row;
+        frame.view.rows = 24;
         renderer.invalidate();
         std::string out;
         renderer.render(frame, out);

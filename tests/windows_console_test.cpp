@@ -5,6 +5,7 @@
 // the cursor and the modes back from it. Under wine in a terminal, the
 // terminal's own limits hide some of this; here nothing stands between the
 // driver and the console.
+#include "app/short_display.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "platform/platform.h"
@@ -338,6 +339,7 @@ TEST_F(Console, KeysTypedDuringTheToneReachTheQueue) {
 TEST_F(Console, TheWindowsSizeDecidesWhatIsShown) {
     run_on_platform("test", [&](PlatformSession &) {
         con_reset();
+        con_configure(vantorel::editor_console_settings);
         put_cells(1, "top row", 0x07);
         put_cells(25, "key help", 0x07);
         present();

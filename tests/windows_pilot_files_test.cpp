@@ -1,5 +1,5 @@
 // The Windows pilot file calls on real files: which file a name leads to,
-// files that are no pilot (devices, directories, names of another folder),
+// files that are no pilot (devices, directories, names Windows cannot hold),
 // the system's reasons, the record written in place, and names beyond
 // ASCII in code page 437.
 #include "platform/platform.h"
@@ -29,8 +29,18 @@ class WindowsPilotFiles : public EditorTest {
 
     static FileStamp stamp(const char *name) {
         FileStamp stamp{};
-        EXPECT_TRUE(calls.stamp_of_path(name, &stamp)) << name << ": " << calls.last_error();
+        FileFault fault = FileFault::other;
+        EXPECT_TRUE(calls.stamp_of_path(name, &stamp, &fault))
+            << name << ": " << calls.last_error();
+        EXPECT_EQ(fault, FileFault::none) << name;
         return stamp;
+    }
+
+    static bool may_write(const char *name, FileFault want) {
+        FileFault fault = FileFault::other;
+        const bool may = calls.may_write(name, &fault);
+        EXPECT_EQ(fault, want) << name;
+        return may;
     }
 
     static std::string reason(unsigned long code) {
@@ -66,23 +76,29 @@ TEST_F(WindowsPilotFiles, AFileReplacedUnderItsNameIsAnotherFile) {
 
 TEST_F(WindowsPilotFiles, WhatIsNoFileIsNoPilot) {
     std::filesystem::create_directory("DIR.plt");
-    // A name of another folder is not found here; what is there but no
-    // file is no pilot file.
+    // What is there but no file is no pilot file, told in Windows' words.
     struct Case {
         const char *name;
         const char *reason;
         FileFault fault;
     };
     const Case cases[] = {
-        {"DIR.plt", "Not a regular file", FileFault::not_a_file},
-        {"NUL.plt", "Not a regular file", FileFault::not_a_file},
-        {"nul.plt", "Not a regular file", FileFault::not_a_file},
-        {"CON.plt", "Not a regular file", FileFault::not_a_file},
-        {"com1.plt", "Not a regular file", FileFault::not_a_file},
-        {"LPT9.plt", "Not a regular file", FileFault::not_a_file},
-        {"AUX", "Not a regular file", FileFault::not_a_file},
-        {"C:DEMO.plt", "Not a file name of this folder", FileFault::missing},
-        {"DEMO.plt:stream", "Not a file name of this folder", FileFault::missing},
+        {"DIR.plt", "a folder, not a file", FileFault::not_a_file},
+        {"NUL.plt", "a device name, not a file", FileFault::not_a_file},
+        {"nul.plt", "a device name, not a file", FileFault::not_a_file},
+        {"CON.plt", "a device name, not a file", FileFault::not_a_file},
+        {"com1.plt", "a device name, not a file", FileFault::not_a_file},
+        {"LPT9.plt", "a device name, not a file", FileFault::not_a_file},
+        {"AUX", "a device name, not a file", FileFault::not_a_file},
+        // A name Windows cannot hold is no file's: not found, and why.
+        {"C:DEMO.plt", "Windows allows no : in a file name", FileFault::missing},
+        {"DEMO.plt:stream", "Windows allows no : in a file name", FileFault::missing},
+        {"A<B.plt", "Windows allows no < in a file name", FileFault::missing},
+        {"A>B.plt", "Windows allows no > in a file name", FileFault::missing},
+        {"A\"B.plt", "Windows allows no \" in a file name", FileFault::missing},
+        {"A|B.plt", "Windows allows no | in a file name", FileFault::missing},
+        {"A?B.plt", "Windows allows no ? in a file name", FileFault::missing},
+        {"A*B.plt", "Windows allows no * in a file name", FileFault::missing},
     };
     write_pilot("DEMO.plt", patterned_record());
     for (const Case &c : cases) {
@@ -122,14 +138,46 @@ TEST_F(WindowsPilotFiles, TheReadOnlyAttributeIsReadOnly) {
     FileFault fault = FileFault::none;
     EXPECT_EQ(calls.open_update("LOCKED.plt", &fault), NO_FILE);
     EXPECT_EQ(fault, FileFault::read_only);
-    EXPECT_FALSE(calls.may_write("LOCKED.plt"));
+    EXPECT_FALSE(may_write("LOCKED.plt", FileFault::read_only));
     const FileHandle file = open("OPEN.plt");
-    EXPECT_TRUE(calls.may_write("OPEN.plt")) << calls.last_error();
+    EXPECT_TRUE(may_write("OPEN.plt", FileFault::none)) << calls.last_error();
     ASSERT_TRUE(SetFileAttributesW(L"OPEN.plt", FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(calls.may_write("OPEN.plt"));
+    EXPECT_FALSE(may_write("OPEN.plt", FileFault::read_only));
     calls.close(file);
     SetFileAttributesW(L"LOCKED.plt", FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesW(L"OPEN.plt", FILE_ATTRIBUTE_NORMAL);
+}
+
+// A name that leads nowhere is told apart from a lookup that fails: the
+// save says the file was deleted, not that it could not be checked.
+TEST_F(WindowsPilotFiles, ANameThatLeadsNowhereIsMissing) {
+    FileStamp stamp{};
+    FileFault fault = FileFault::other;
+    EXPECT_FALSE(calls.stamp_of_path("NONE.plt", &stamp, &fault));
+    EXPECT_EQ(fault, FileFault::missing);
+    EXPECT_EQ(calls.last_error(), reason(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(may_write("NONE.plt", FileFault::missing));
+}
+
+// The attribute set while the pilot is open, as Explorer's Properties set
+// it: the save is refused, the file as it was, until it is cleared.
+TEST_F(WindowsPilotFiles, APilotGivenTheReadOnlyAttributeWhileOpenIsNotWrittenUntilItIsCleared) {
+    const PilotRecord record = patterned_record();
+    write_pilot("DEMO.plt", record);
+    open_pilot("DEMO");
+    keys({'S', 'K'});
+    at([] { ASSERT_TRUE(SetFileAttributesW(L"DEMO.plt", FILE_ATTRIBUTE_READONLY)); });
+    leave_and_answer('Y');
+    at([&record] {
+        expect_not_saved("Pilot Is Read-Only", AS_IT_WAS);
+        EXPECT_EQ(read_file("DEMO.plt"), bytes_of(record));
+        ASSERT_TRUE(SetFileAttributesW(L"DEMO.plt", FILE_ATTRIBUTE_NORMAL));
+    });
+    keys({KEY_ENTER, 'Y', KEY_ESC});
+    run_editor();
+    PilotRecord want = record;
+    pilot_status.set(want, 2);
+    EXPECT_EQ(read_file("DEMO.plt"), bytes_of(want));
 }
 
 // A save that failed part way is cut back to the file's old length.
@@ -192,6 +240,13 @@ TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreCodePage437) {
     ASSERT_NE(file, NO_FILE) << calls.last_error();
     calls.close(file);
 
+    // Bytes 1 to 31 are the code page's symbols, not control characters,
+    // and a Windows name may hold them: 01h is U+263A.
+    write_wide(L"\u263a.plt");
+    const FileHandle smile = open("\x01.plt");
+    ASSERT_NE(smile, NO_FILE) << calls.last_error();
+    calls.close(smile);
+
     char found[64] = {};
     EXPECT_EQ(calls.find_ignoring_case("pil\x94t.plt", found, sizeof found), NameMatch::one);
     EXPECT_STREQ(found, "PIL\x99T.plt");
@@ -200,10 +255,12 @@ TEST_F(WindowsPilotFiles, NamesBeyondAsciiAreCodePage437) {
     EXPECT_EQ(calls.find_ignoring_case("NONE.plt", found, sizeof found), NameMatch::none);
 }
 
-// The directory's names in code page 437; those it cannot spell are left
-// out. The directory's own name is the path the user knows.
-TEST_F(WindowsPilotFiles, TheDirectorysNamesAreListedInCodePage437) {
+// The directory's files in code page 437; names it cannot spell and
+// folders (a pilot's name or not) are left out. The directory's own name
+// is the path the user knows.
+TEST_F(WindowsPilotFiles, TheDirectorysFilesAreListedInCodePage437) {
     write_pilot("DEMO.plt", patterned_record());
+    std::filesystem::create_directory("DIR.plt");
     write_wide(L"pil\u00f6t.plt");
     write_wide(L"\u0436.plt");
     std::vector<std::string> names;
@@ -213,7 +270,7 @@ TEST_F(WindowsPilotFiles, TheDirectorysNamesAreListedInCodePage437) {
         },
         &names));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "DEMO.plt", "pil\x94t.plt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"DEMO.plt", "pil\x94t.plt"}));
     char where[512];
     ASSERT_TRUE(calls.directory_name(where, sizeof where));
     std::string expected;

@@ -6,13 +6,15 @@
 #   tools/deps.sh list GROUP...      prints the groups' packages
 #
 # Groups: build (make, make run), test (make test), windows (make windows
-# and its tests under wine), web (make web and its tests in Chromium), and
-# all of them as all. The packages are Debian 12's, installed with
-# apt-get (through sudo when not root). Where there is no apt-get the
-# script says which of the groups' programs are missing, and stops if any
-# is; where there is Homebrew instead (macOS), it also names the Homebrew
-# packages of the groups and the brew command that installs them. Other
-# systems than Debian 12 are untested.
+# and its tests under wine), web (make web and its tests in Chromium),
+# linux-dist (make dist-linux: the arm64 build, the Debian packages, and
+# their tests under qemu and lintian), and all of them as all. The
+# packages are Debian 12's, installed with apt-get (through sudo when not
+# root). Where there is no apt-get the script says which of the groups'
+# programs are missing, and stops if any is; where there is Homebrew
+# instead (macOS), it also names the Homebrew packages of the groups and
+# the brew command that installs them. Other systems than Debian 12 are
+# untested.
 set -euo pipefail
 
 # Columns: group, Debian package, a program the package puts on PATH (- for
@@ -29,6 +31,7 @@ packages=(
   "test clang-format clang-format"
   "test tmux tmux"
   "test screen screen"
+  "test locales -"
   "windows g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++-posix"
   "windows binutils-mingw-w64-x86-64 x86_64-w64-mingw32-windres"
   "windows python3 python3"
@@ -41,12 +44,18 @@ packages=(
   "web python3-fonttools -"
   "web python3-pil -"
   "web fonts-dejavu-core -"
+  "linux-dist g++-aarch64-linux-gnu aarch64-linux-gnu-g++"
+  "linux-dist binutils-aarch64-linux-gnu aarch64-linux-gnu-strip"
+  "linux-dist qemu-user qemu-aarch64"
+  "linux-dist lintian lintian"
+  "linux-dist python3 python3"
 )
 
 # Homebrew's packages for the groups that can be built there (untested).
 # Columns: group, Homebrew formula. The compiler, make and clang come with
-# Xcode's command-line tools. The windows and web groups run Debian's own
-# wine, Chromium and emscripten, and have no Homebrew list.
+# Xcode's command-line tools. The windows, web and linux-dist groups run
+# Debian's own wine, Chromium, emscripten, cross compiler and package
+# tools, and have no Homebrew list.
 brew_packages=(
   "build cmake"
   "build ninja"
@@ -57,7 +66,7 @@ brew_packages=(
 )
 
 usage() {
-  echo "usage: tools/deps.sh install|list GROUP... (build, test, windows, web, all)" >&2
+  echo "usage: tools/deps.sh install|list GROUP... (build, test, windows, web, linux-dist, all)" >&2
   exit 2
 }
 
@@ -88,7 +97,7 @@ installed() {
 action=$1
 shift
 for group in "$@"; do
-  case $group in build | test | windows | web | all) ;; *) usage ;; esac
+  case $group in build | test | windows | web | linux-dist | all) ;; *) usage ;; esac
 done
 
 missing=()
@@ -113,7 +122,7 @@ fi
 brew_advice() {
   local line group formulae=() others=()
   for want in "$@"; do
-    case $want in windows | web | all) others+=("$want") ;; esac
+    case $want in windows | web | linux-dist | all) others+=("$want") ;; esac
   done
   for line in "${brew_packages[@]}"; do
     group=${line%% *}
@@ -130,7 +139,7 @@ brew_advice() {
          "command-line tools: xcode-select --install" >&2
   fi
   if ((${#others[@]})); then
-    echo "tools/deps.sh: the windows and web groups are built on Debian 12 only" >&2
+    echo "tools/deps.sh: the windows, web and linux-dist groups are built on Debian 12 only" >&2
   fi
 }
 

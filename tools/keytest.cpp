@@ -2,6 +2,7 @@
 // the terminal and, for every key pressed, the bytes the terminal sent, the
 // ASCII code and scan code they became, and the program's key code. Esc
 // twice ends it.
+#include "app/short_display.h"
 #include "console/console.h"
 #include "platform/platform.h"
 #include "screen/box.h"
@@ -79,6 +80,9 @@ void show_key(int count, PcKey key, KeyCode code, std::string_view bytes) {
 }
 
 void run(const vantorel::PlatformSession &session) {
+    // The editor's display, so that every key reaches it as it reaches the
+    // editor, Ctrl+C under the notice too.
+    con_configure(vantorel::editor_console_settings);
     scr_init("");
     scr_fill(1, 1, 80, 25, clr_desk, static_cast<char>(clr_desk_char));
     char title[81];

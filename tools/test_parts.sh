@@ -19,6 +19,7 @@ label() {
     test-asan) echo "sanitizer build (clang, ASan+UBSan)" ;;
     test-windows) echo "Windows edition under wine" ;;
     test-web) echo "page in Chromium" ;;
+    test-linux-dist) echo "Linux files to download" ;;
     *) echo "$1" ;;
   esac
 }
@@ -44,8 +45,8 @@ for target in "$@"; do
   make --no-print-directory "$target" 2>&1 | tee "$log" | grep --line-buffered -Ev '^ +Start +[0-9]+: '
   rc=${PIPESTATUS[0]}
   tests=$(count "$log")
-  if grep -q '^test-[a-z]*: not run' "$log"; then
-    result="not run ($(sed -n 's/^test-[a-z]*: not run, //p' "$log" | head -1))"
+  if grep -q '^test-[a-z-]*: not run' "$log"; then
+    result="not run ($(sed -n 's/^test-[a-z-]*: not run, //p' "$log" | head -1))"
   elif ((rc == 0)); then
     result=passed
   else

@@ -17,7 +17,7 @@ void ConsolePresenter::invalidate() {
 ConView ConsolePresenter::present(std::string &out) {
     const ConView view = con_view();
     if (view.notice) {
-        if (!notice_shown_) renderer_.render_too_small(columns_, rows_, out);
+        if (!notice_shown_) renderer_.render_too_small(columns_, rows_, con_settings().notice, out);
         notice_shown_ = true;
         return view;
     }
@@ -25,10 +25,7 @@ ConView ConsolePresenter::present(std::string &out) {
     frame.cells = con_video(CON_SEGMENT_COLOUR);
     con_cursor_position(&frame.cursor_x, &frame.cursor_y);
     frame.cursor_shape = con_cursor_shape();
-    frame.first_row = view.first_row;
-    frame.rows = view.rows;
-    frame.left = view.left;
-    frame.top = view.top;
+    frame.view = view;
     frame.display_columns = columns_;
     frame.display_rows = rows_;
     frame.rows_written = con_take_rows_written();

@@ -3,8 +3,10 @@
 
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace vantorel {
 namespace {
@@ -87,6 +89,15 @@ void squeeze(const char *name, char (&out)[32]) {
     out[n] = '\0';
 }
 
+// Whether text is want in any case of its ASCII letters, whatever the
+// locale.
+bool same_letters(std::string_view text, std::string_view want) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return text.size() == want.size() &&
+           std::equal(text.begin(), text.end(), want.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 } // namespace
 
 const NarrowGlyphs ascii_glyphs = make_ascii();
@@ -99,6 +110,24 @@ Encoding encoding_for_codeset(const char *codeset) {
     for (const char *latin : {"ISO88591", "ISO885915", "LATIN1", "LATIN9"})
         if (std::strcmp(name, latin) == 0) return Encoding::latin1;
     return Encoding::ascii;
+}
+
+std::optional<Encoding> encoding_for_locale_name(const LocaleVariables &variables) {
+    const char *chosen = "";
+    for (const char *value : {variables.lc_all, variables.lc_ctype, variables.lang}) {
+        if (value && *value) {
+            chosen = value;
+            break;
+        }
+    }
+    const std::string_view name = chosen;
+    if (name.empty() || name == "C" || name == "POSIX") return Encoding::ascii;
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    std::string_view codeset = name.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    if (same_letters(codeset, "utf-8") || same_letters(codeset, "utf8")) return Encoding::utf8;
+    return std::nullopt;
 }
 
 } // namespace vantorel

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vantorel {
 
@@ -24,6 +25,22 @@ enum class Encoding : std::uint8_t {
 // "ISO-8859-1" or "ISO-8859-15" (or their short and Latin names) Latin-1,
 // anything else (ANSI_X3.4-1968 for the C locale, KOI8-R, ...) ASCII.
 Encoding encoding_for_codeset(const char *codeset);
+
+// The locale variables of the environment, each null where it is unset.
+struct LocaleVariables {
+    const char *lc_all;
+    const char *lc_ctype;
+    const char *lang;
+};
+
+// What the locale's name alone says of the terminal's encoding, read as a
+// program without locale files must read it. The name is LC_ALL, else
+// LC_CTYPE, else LANG, the first of them set and not empty. A codeset of
+// "UTF-8" or "utf8" in any case (what follows the name's '.', up to an
+// '@') is UTF-8; "C", "POSIX" or no name at all is ASCII. For any other
+// name nothing: only the system's locale of that name can tell (the
+// codeset nl_langinfo gives where setlocale takes the name, else ASCII).
+std::optional<Encoding> encoding_for_locale_name(const LocaleVariables &variables);
 
 // One glyph on a terminal without UTF-8: a byte, either of the terminal's
 // own character set or of the DEC special graphics set (ESC ( 0).

@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
+#include "console/utf8.h"
 
 namespace vantorel {
 namespace {
@@ -228,14 +229,13 @@ void KeyDecoder::ground(std::uint8_t byte, DecodedKeys &out) {
         add(out, ascii_key(byte));
     } else if (latin1_) {
         add(out, character_key(byte));
-    } else if (byte >= 0xC2 && byte <= 0xF4) {
-        state_ = State::utf8;
-        utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-        utf8_min_ = byte >= 0xF0 ? 0x10000 : byte >= 0xE0 ? 0x800 : 0x80;
-        code_point_ = byte & (byte >= 0xF0 ? 0x07 : byte >= 0xE0 ? 0x0F : 0x1F);
+    } else {
+        // A lead byte waits for the rest of its character; a byte that
+        // begins none (a stray continuation, C0h, C1h, F5h-FFh) is dropped.
+        utf8_bytes_[0] = byte;
+        utf8_count_ = 1;
+        if (utf8_decode(utf8_bytes_, 1).status == Utf8Status::incomplete) state_ = State::utf8;
     }
-    // Other bytes from 80h up (stray continuations, C0/C1 leads, F5h-FFh)
-    // start nothing that is valid UTF-8: dropped.
 }
 
 void KeyDecoder::escape(std::uint8_t byte, DecodedKeys &out) {
@@ -377,17 +377,17 @@ void KeyDecoder::string(std::uint8_t byte, DecodedKeys &out) {
 }
 
 void KeyDecoder::utf8(std::uint8_t byte, DecodedKeys &out) {
-    if ((byte & 0xC0) != 0x80) {
-        to_ground();
-        ground(byte, out);
-        return;
-    }
-    code_point_ = (code_point_ << 6) | (byte & 0x3F);
-    if (--utf8_left_ > 0) return;
+    utf8_bytes_[utf8_count_++] = byte;
+    const Utf8Char c = utf8_decode(utf8_bytes_, utf8_count_);
+    if (c.status == Utf8Status::incomplete) return;
     to_ground();
-    const bool surrogate = code_point_ >= 0xD800 && code_point_ <= 0xDFFF;
-    if (code_point_ < utf8_min_ || surrogate || code_point_ > 0x10FFFF) return;
-    add(out, character_key(code_point_));
+    if (c.status == Utf8Status::character) {
+        add(out, character_key(c.code_point));
+    } else if (c.length < utf8_count_) {
+        // The byte continues nothing: the character before it is dropped,
+        // the byte read afresh.
+        ground(byte, out);
+    }
 }
 
 void KeyDecoder::finish(char introducer, std::uint8_t final, DecodedKeys &out) {

@@ -136,9 +136,8 @@ class KeyDecoder {
     std::uint32_t params_[MAX_PARAMS] = {};
     std::uint32_t value_ = 0;
     bool has_value_ = false;
-    int utf8_left_ = 0;
-    char32_t code_point_ = 0;
-    char32_t utf8_min_ = 0;
+    std::uint8_t utf8_bytes_[4] = {}; // utf8: the character's bytes so far, at most its four
+    std::size_t utf8_count_ = 0;
     PcKey held_ = {}; // a third key of one byte, given with the next call
     bool has_held_ = false;
     bool latin1_ = false;

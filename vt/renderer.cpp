@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace vantorel {
 namespace {
@@ -138,21 +139,19 @@ void TerminalRenderer::emit_run(const Cell *cells, int y, int x0, int x1, std::s
 void TerminalRenderer::render(const Frame &frame, std::string &out) {
     const std::size_t start = out.size();
     // Another view puts other rows on the terminal's rows: all afresh.
-    if (frame.first_row != first_row_ || frame.rows != rows_ || frame.left != left_ ||
-        frame.top != top_ || frame.display_columns != display_columns_ ||
+    if (frame.view != view_ || frame.display_columns != display_columns_ ||
         frame.display_rows != display_rows_) {
         tracker_.invalidate();
         cleared_ = false;
-        first_row_ = frame.first_row;
-        rows_ = frame.rows;
-        left_ = frame.left;
-        top_ = frame.top;
+        view_ = frame.view;
         display_columns_ = frame.display_columns;
         display_rows_ = frame.display_rows;
     }
     tracker_.take_marks(frame.rows_written);
-    const int top = first_row_ - 1; // the first screen row shown, 0-based
-    const bool cursor_in_view = frame.cursor_y >= first_row_ && frame.cursor_y < first_row_ + rows_;
+    const int top = view_.first_row - 1; // the first screen row shown, 0-based
+    const int rows = view_.rows;
+    const bool cursor_in_view =
+        frame.cursor_y >= view_.first_row && frame.cursor_y < view_.first_row + rows;
     // Start line bit 5 hides the cursor, as on the PC.
     const bool hidden = (frame.cursor_shape & CON_CURSOR_HIDDEN) != 0 || !cursor_in_view;
     const CursorLook style =
@@ -166,7 +165,7 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
         out += CLEAR;
         sgr_known_ = false;
         // Around the screen, attribute 0: cleared once more in its colours.
-        if (display_columns_ > CON_COLUMNS || display_rows_ > rows_) {
+        if (display_columns_ > CON_COLUMNS || display_rows_ > rows) {
             sgr_ = rendition_for(0, options_.depth);
             append_sgr(out, nullptr, sgr_, options_.depth);
             sgr_known_ = true;
@@ -176,7 +175,7 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
         cleared_ = true;
     }
     int runs = 0;
-    for (int y = top; y < top + rows_; ++y) {
+    for (int y = top; y < top + rows; ++y) {
         const RowSpan span = tracker_.changed(frame.cells, y);
         if (span.empty()) continue;
         // A row the terminal's copy of is not known goes out whole.
@@ -220,7 +219,9 @@ void TerminalRenderer::render(const Frame &frame, std::string &out) {
     }
 }
 
-void TerminalRenderer::render_too_small(int columns, int rows, std::string &out) {
+void TerminalRenderer::render_too_small(int columns, int rows,
+                                        const char *const (&notice)[CON_NOTICE_LINES],
+                                        std::string &out) {
     invalidate();
     out += "\x1b[?25l";
     out += CLEAR;
@@ -230,8 +231,9 @@ void TerminalRenderer::render_too_small(int columns, int rows, std::string &out)
     }
     char size[48];
     std::snprintf(size, sizeof size, "Terminal too small: %dx%d", columns, rows);
-    const char *lines[] = {size, CON_NOTICE_NEEDS, CON_NOTICE_QUIT};
-    constexpr int count = 3;
+    const char *lines[1 + CON_NOTICE_LINES] = {size};
+    std::copy(std::begin(notice), std::end(notice), lines + 1);
+    constexpr int count = 1 + CON_NOTICE_LINES;
     const int first = std::max(0, (rows - count) / 2);
     for (int i = 0; i < count && first + i < rows; ++i) {
         const int length = static_cast<int>(std::strlen(lines[i]));

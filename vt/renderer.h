@@ -21,17 +21,14 @@
 
 namespace vantorel {
 
-// What one frame shows: the cells, the program's cursor, and which rows of
-// the screen go on the terminal's top rows (con_view).
+// What one frame shows: the cells, the program's cursor, and where the
+// screen's rows go on the terminal (the view, con_view; never a notice).
 struct Frame {
     const Cell *cells = nullptr;                     // CON_CELLS cells, row by row
     std::int16_t cursor_x = 1;                       // 1-80
     std::int16_t cursor_y = 1;                       // 1-25
     std::uint16_t cursor_shape = CON_CURSOR_DEFAULT; // CON_CURSOR_HIDDEN hides it
-    int first_row = 1;                               // the first screen row shown
-    int rows = CON_ROWS;                             // the screen rows shown, from first_row
-    int left = 0;                                    // terminal columns left of the screen
-    int top = 0;                                     // terminal rows above the screen
+    ConView view = {false, 1, CON_ROWS, 0, 0};       // the whole screen at the top left
     int display_columns = CON_COLUMNS;               // the terminal's size
     int display_rows = CON_ROWS;
     std::uint32_t rows_written = ~0u; // bit y - 1: row y may differ from the last frame
@@ -59,9 +56,11 @@ class TerminalRenderer {
     void render(const Frame &frame, std::string &out);
 
     // Appends the bytes that clear a terminal of columns x rows, too small
-    // for the screen, and show a notice saying so, and how to quit, centred;
-    // the screen is invalidated, so the next render repaints everything.
-    void render_too_small(int columns, int rows, std::string &out);
+    // for the screen, and show a notice saying so with the lines of notice
+    // under it (ConSettings), centred; the screen is invalidated, so the
+    // next render repaints everything.
+    void render_too_small(int columns, int rows, const char *const (&notice)[CON_NOTICE_LINES],
+                          std::string &out);
 
   private:
     enum class CursorLook : std::uint8_t { unknown, hidden, underline, block };
@@ -73,8 +72,8 @@ class TerminalRenderer {
     // The terminal's column and row (1-based) of the screen's column x and
     // row y (0-based), by the view last rendered: every position sent and
     // kept goes through these two.
-    int terminal_x(int x) const { return x + 1 + left_; }
-    int terminal_y(int y) const { return y + 2 - first_row_ + top_; }
+    int terminal_x(int x) const { return x + 1 + view_.left; }
+    int terminal_y(int y) const { return y + 2 - view_.first_row + view_.top; }
 
     RendererOptions options_;
     DisplayTracker tracker_;
@@ -85,10 +84,7 @@ class TerminalRenderer {
     int at_y_ = 0;
     CursorLook cursor_ = CursorLook::unknown;
     CursorLook style_ = CursorLook::unknown; // the DECSCUSR shape last sent
-    int first_row_ = 0;                      // the view last rendered; 0: none yet
-    int rows_ = 0;
-    int left_ = 0;
-    int top_ = 0;
+    ConView view_ = {false, 0, 0, 0, 0};     // the view last rendered; first_row 0: none yet
     int display_columns_ = 0;
     int display_rows_ = 0;
     const NarrowGlyphs *narrow_ = nullptr; // the glyphs without UTF-8, or nullptr

@@ -52,6 +52,13 @@ const char *const platform_path_separators = "/";
 
 const CommandStyle platform_command_style = CommandStyle::posix;
 
+// A terminal shows the bytes as they come.
+void platform_write_text(TextStream stream, std::string_view text) {
+    std::FILE *out = stream == TextStream::output ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
+
 // A terminal stays open after the program: nothing to hold.
 void platform_hold_message() {}
 

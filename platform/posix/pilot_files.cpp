@@ -76,6 +76,19 @@ void fill_stamp(const struct stat &st, FileStamp *stamp) {
 #endif
 }
 
+// A mode with no write bit says that no one is to write the file: root
+// could, and the open for update would let it, so it is refused here for
+// every user, in the words an unprivileged user gets from the system.
+bool writable_mode(const struct stat &st) {
+    return (st.st_mode & 0222) != 0 || fail_with(std::strerror(EACCES));
+}
+
+// The kind of failure of a lookup of a name: nothing there, or a lookup
+// that failed.
+FileFault lookup_fault(int error) {
+    return error == ENOENT ? FileFault::missing : FileFault::other;
+}
+
 } // namespace
 
 namespace platform_files {
@@ -94,13 +107,15 @@ FileHandle open_update(const char *path, FileFault *fault) {
     }
     struct stat st {};
     const bool stated = ::fstat(fd, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        if (stated) {
+    if (!stated || !S_ISREG(st.st_mode) || !writable_mode(st)) {
+        if (!stated) {
+            *fault = FileFault::other;
+            fail_errno();
+        } else if (!S_ISREG(st.st_mode)) {
             *fault = FileFault::not_a_file;
             fail_with("Not a regular file");
         } else {
-            *fault = FileFault::other;
-            fail_errno();
+            *fault = FileFault::read_only;
         }
         ::close(fd);
         return NO_FILE;
@@ -116,9 +131,13 @@ bool stamp_of_file(FileHandle file, FileStamp *stamp) {
     return true;
 }
 
-bool stamp_of_path(const char *path, FileStamp *stamp) {
+bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault) {
     struct stat st {};
-    if (::stat(path, &st) != 0) return fail_errno();
+    *fault = FileFault::none;
+    if (::stat(path, &st) != 0) {
+        *fault = lookup_fault(errno);
+        return fail_errno();
+    }
     fill_stamp(st, stamp);
     return true;
 }
@@ -163,10 +182,23 @@ bool close(FileHandle file) {
     return ::close(static_cast<int>(file)) == 0 || fail_errno();
 }
 
-// access() asks with the real user's rights, which are this program's: it
-// is never set-user-ID.
-bool may_write(const char *path) {
-    return ::access(path, W_OK) == 0 || fail_errno();
+// The mode first, which stops root too; then access(), which asks with the
+// real user's rights (this program's: it is never set-user-ID) and the
+// file system's.
+bool may_write(const char *path, FileFault *fault) {
+    *fault = FileFault::none;
+    struct stat st {};
+    if (::stat(path, &st) != 0) {
+        *fault = lookup_fault(errno);
+        return fail_errno();
+    }
+    if (!writable_mode(st)) {
+        *fault = FileFault::read_only;
+        return false;
+    }
+    if (::access(path, W_OK) == 0) return true;
+    *fault = fault_of(errno);
+    return fail_errno();
 }
 
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
@@ -185,11 +217,21 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
 }
 
 // A name is its bytes here, as a pilot name typed in the field is opened
-// by its bytes: the caller decides which it can spell.
+// by its bytes: the caller decides which it can spell. Only regular files
+// are given, and links that lead to one, as open_update opens nothing
+// else. The entry's type says which at no cost on most file systems; where
+// it does not (DT_UNKNOWN), and for a link, stat says where it leads.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
     DIR *dir = ::opendir(".");
     if (!dir) return fail_errno();
-    while (const dirent *entry = ::readdir(dir)) each(entry->d_name, context);
+    while (const dirent *entry = ::readdir(dir)) {
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st {};
+            file = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file) each(entry->d_name, context);
+    }
     ::closedir(dir);
     return true;
 }

@@ -6,17 +6,16 @@
 #include "platform/posix/ancestors.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/tables/linux_keys.h"
+#include "platform/posix/terminal_encoding.h"
 #include "vt/mouse_reports.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <langinfo.h>
 #if VANTOREL_HAVE_LINUX_TIOCL
 #include <linux/tiocl.h>
 #endif
@@ -150,9 +149,7 @@ bool TerminalDriver::open(std::string *error) {
     caps_ = terminal_caps(env);
     caps_.mouse = caps_.mouse && pointer_wanted;
     linux_console_ = console_held_keys(fd_) >= 0;
-    // The terminal's character set is the locale's.
-    std::setlocale(LC_CTYPE, "");
-    encoding_ = encoding_for_codeset(nl_langinfo(CODESET));
+    encoding_ = terminal_encoding();
     make_presenter();
     restart_clock();
     keys_ = TimedKeys(esc_delay_from_env());

@@ -5,6 +5,7 @@
 #include "platform/web/page_driver.h"
 #include "platform/web/tables/dom_keys.h"
 
+#include <cstdio>
 #include <emscripten.h>
 
 // Hands the page the keys it takes from the browser, as dom_key_list
@@ -48,6 +49,13 @@ std::vector<std::string> platform_arguments(int, char **) {
 const char *const platform_path_separators = "/";
 
 const CommandStyle platform_command_style = CommandStyle::posix;
+
+// A page's standard streams are its console.
+void platform_write_text(TextStream stream, std::string_view text) {
+    std::FILE *out = stream == TextStream::output ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
 
 void platform_hold_message() {}
 

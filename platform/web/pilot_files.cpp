@@ -22,13 +22,13 @@ EM_JS(int, page_file_open, (const char *path), {
 
 // The stamp of open file fd, or with fd -1 of the file named path, as five
 // numbers into out: which file (two) and which version of it (three). 1 on
-// success.
+// success; on failure -2 when nothing has that name, 0 otherwise.
 EM_JS(int, page_file_stamp, (int fd, const char *path, double *out), {
     return Asyncify.handleSleep(function(done) {
         Module.page.files.stamp(
-            fd, fd < 0 ? UTF8ToString(path) : "", function(stamp) {
+            fd, fd < 0 ? UTF8ToString(path) : "", function(stamp, failure) {
                 if (stamp) HEAPF64.set(stamp, out >> 3);
-                done(stamp ? 1 : 0);
+                done(stamp ? 1 : failure == -2 ? -2 : 0);
             });
     });
 });
@@ -59,9 +59,12 @@ EM_JS(int, page_file_sync, (int fd),
 // Makes fd size bytes long. 1 on success.
 EM_JS(int, page_file_set_size, (int fd, int size), { return Module.page.files.setSize(fd, size); });
 
-// Whether the file named path may be written: 1 or 0.
-EM_JS(int, page_file_may_write, (const char *path),
-      { return Module.page.files.mayWrite(UTF8ToString(path)) ? 1 : 0; });
+// Whether the file named path may be written, as the browser says now: 1,
+// 0 when it may not, -1 when the browser could not tell.
+EM_JS(int, page_file_may_write, (const char *path), {
+    return Asyncify.handleSleep(
+        function(done) { Module.page.files.mayWrite(UTF8ToString(path), done); });
+});
 
 // Calls back page_list_one(name, context) for each name of the current
 // directory. 1 on success.
@@ -113,9 +116,11 @@ int handle(FileHandle file) {
     return static_cast<int>(file);
 }
 
-bool stamp_from_page(int fd, const char *path, FileStamp *stamp) {
+bool stamp_from_page(int fd, const char *path, FileStamp *stamp, FileFault *fault) {
     double numbers[5] = {};
-    if (!page_file_stamp(fd, path, numbers)) return false;
+    const int stamped = page_file_stamp(fd, path, numbers);
+    *fault = stamped == 1 ? FileFault::none : stamped == -2 ? FileFault::missing : FileFault::other;
+    if (stamped != 1) return false;
     stamp->file[0] = static_cast<std::uint64_t>(numbers[0]);
     stamp->file[1] = static_cast<std::uint64_t>(numbers[1]);
     for (int i = 0; i < 3; ++i) stamp->version[i] = static_cast<std::uint64_t>(numbers[2 + i]);
@@ -140,11 +145,12 @@ FileHandle open_update(const char *path, FileFault *fault) {
 }
 
 bool stamp_of_file(FileHandle file, FileStamp *stamp) {
-    return stamp_from_page(handle(file), "", stamp);
+    FileFault fault = FileFault::none;
+    return stamp_from_page(handle(file), "", stamp, &fault);
 }
 
-bool stamp_of_path(const char *path, FileStamp *stamp) {
-    return stamp_from_page(-1, path, stamp);
+bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault) {
+    return stamp_from_page(-1, path, stamp, fault);
 }
 
 long read_start(FileHandle file, void *buffer, std::size_t size) {
@@ -169,8 +175,10 @@ bool close(FileHandle file) {
     return page_file_close(handle(file)) == 1;
 }
 
-bool may_write(const char *path) {
-    return page_file_may_write(path) == 1;
+bool may_write(const char *path, FileFault *fault) {
+    const int answer = page_file_may_write(path);
+    *fault = answer == 1 ? FileFault::none : answer == 0 ? FileFault::read_only : FileFault::other;
+    return answer == 1;
 }
 
 NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {

@@ -163,12 +163,11 @@ void WinConsoleDriver::show_cursor(const ConView &view) {
 
 void WinConsoleDriver::show_notice() {
     blank_window();
-    const std::wstring lines[] = {
-        L"Console window too small: " + std::to_wstring(columns_) + L"x" + std::to_wstring(rows_),
-        wide_from_utf8(CON_NOTICE_NEEDS),
-        wide_from_utf8(CON_NOTICE_QUIT),
-    };
-    constexpr int count = 3;
+    std::wstring lines[1 + CON_NOTICE_LINES] = {
+        L"Console window too small: " + std::to_wstring(columns_) + L"x" + std::to_wstring(rows_)};
+    for (int i = 0; i < CON_NOTICE_LINES; ++i)
+        lines[1 + i] = wide_from_utf8(con_settings().notice[i]);
+    constexpr int count = 1 + CON_NOTICE_LINES;
     const int first = std::max(0, (rows_ - count) / 2);
     for (int i = 0; i < count && first + i < rows_; ++i) {
         const int shown = std::min(static_cast<int>(lines[i].size()), columns_);

@@ -1,32 +1,61 @@
 // A program's life on Windows: in the console window it was started from,
 // through the console driver; its arguments from the UTF-16 command line;
-// its standard streams in UTF-8.
+// its own lines in the console's characters, or in UTF-8 where they go to a
+// file or a pipe.
 #include "platform/platform.h"
 #include "platform/windows/console_driver.h"
 #include "platform/windows/tables/windows_command_line.h"
 #include "platform/windows/tables/windows_console_owner.h"
 #include "platform/windows/wide_text.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <string>
 
 namespace vantorel {
 namespace {
 
-UINT user_output_code_page = 0;
-
-void give_back_output_code_page() {
-    SetConsoleOutputCP(user_output_code_page);
+// Text with CR LF line ends, as Windows' own texts have them.
+std::string with_crlf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
-// What the program prints (--help, --version, its errors) is UTF-8, as on
-// every platform; a console shows the bytes in its output code page, which
-// is UTF-8 until the program ends.
-void speak_utf8() {
-    if (user_output_code_page != 0) return;
-    user_output_code_page = GetConsoleOutputCP();
-    if (user_output_code_page == 0 || !SetConsoleOutputCP(CP_UTF8)) return;
-    std::atexit(give_back_output_code_page);
+// A console is given UTF-16, which it shows whatever its code pages are:
+// the bytes of the C library would be read in the console's output code
+// page, and setting that to UTF-8 is both the user's business and, on
+// Windows 7, faulty. Pieces of at most 4,096 characters, since Windows 7's
+// console refuses large writes; a pair of surrogates stays in one piece.
+void write_console(HANDLE console, std::string_view text) {
+    const std::wstring wide = wide_from_utf8(with_crlf(text));
+    std::size_t done = 0;
+    while (done < wide.size()) {
+        std::size_t piece = std::min<std::size_t>(wide.size() - done, 4096);
+        if (done + piece < wide.size() && IS_HIGH_SURROGATE(wide[done + piece - 1])) --piece;
+        DWORD written = 0;
+        if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(piece), &written,
+                           nullptr) ||
+            written == 0)
+            return;
+        done += written;
+    }
+}
+
+void write_bytes(HANDLE file, std::string_view text) {
+    const std::string bytes = with_crlf(text);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                       nullptr) ||
+            written == 0)
+            return;
+        done += written;
+    }
 }
 
 } // namespace
@@ -35,7 +64,7 @@ int run_on_platform(const char *program, const std::function<int(PlatformSession
     WinConsoleDriver console;
     std::string error;
     if (!console.open(&error)) {
-        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        platform_write_text(TextStream::error, std::string(program) + ": " + error + "\n");
         return 2;
     }
     PlatformSession session;
@@ -51,13 +80,23 @@ int run_on_platform(const char *program, const std::function<int(PlatformSession
 // main's argv is in the ANSI code page, which cannot hold every name; the
 // command line itself is UTF-16.
 std::vector<std::string> platform_arguments(int, char **) {
-    speak_utf8();
     std::vector<std::string> arguments = split_command_line(utf8_from_wide(GetCommandLineW()));
     arguments.erase(arguments.begin());
     return arguments;
 }
 
 const CommandStyle platform_command_style = CommandStyle::windows;
+
+void platform_write_text(TextStream stream, std::string_view text) {
+    const HANDLE out =
+        GetStdHandle(stream == TextStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0;
+    if (GetConsoleMode(out, &mode))
+        write_console(out, text);
+    else
+        write_bytes(out, text);
+}
 
 // The console is the program's own when it is the only process attached
 // to it (a double-click, a drop onto the .exe, a shortcut); cmd, PowerShell
@@ -70,8 +109,7 @@ void platform_hold_message() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     const bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
     if (!console_closes_at_exit(count, wine)) return;
-    std::fputs("Press any key to close this window.\n", stdout);
-    std::fflush(stdout);
+    platform_write_text(TextStream::output, "Press any key to close this window.\n");
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(input);
     for (;;) {

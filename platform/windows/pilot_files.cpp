@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <windows.h>
 
 namespace vantorel {
@@ -39,10 +40,26 @@ std::uint64_t joined(DWORD high, DWORD low) {
     return std::uint64_t{high} << 32 | low;
 }
 
-// A name with a colon is a drive ("C:DEMO") or a stream of another file
-// ("A:B"), never a file of the current directory.
+// The first character of name that Windows allows in no file name: < > :
+// " | ? * and the control characters; 0 when there is none. ('/' and '\'
+// separate the names of a path; the callers' names hold none.)
+wchar_t refused_character(std::wstring_view name) {
+    for (const wchar_t c : name)
+        if (c < 32 || std::wcschr(L"<>:\"|?*", c)) return c;
+    return 0;
+}
+
+// A name Windows can hold as a file of the current folder: no file has any
+// other, and a colon would name a drive ("C:DEMO") or a stream of another
+// file ("A:B"). Code page 437 gives no control character (its bytes 1 to
+// 31 are symbols, from U+263A on), so what is refused is one of the seven.
 bool plain_name(const char *path) {
-    return std::strchr(path, ':') == nullptr || fail_with("Not a file name of this folder");
+    const wchar_t refused = refused_character(wide_from_cp437(path));
+    if (refused == 0) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "Windows allows no %c in a file name",
+                  static_cast<char>(refused));
+    return fail_with(text);
 }
 
 // The names Windows keeps for devices, in any case and with any extension:
@@ -80,6 +97,13 @@ FileFault fault_of(DWORD code, DWORD attributes) {
     }
 }
 
+// The kind of failure of a lookup of a name: nothing there, or a lookup
+// that failed.
+FileFault lookup_fault(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileFault::missing
+                                                                        : FileFault::other;
+}
+
 void fill_stamp(const BY_HANDLE_FILE_INFORMATION &info, FileStamp *stamp) {
     stamp->file[0] = info.dwVolumeSerialNumber;
     stamp->file[1] = joined(info.nFileIndexHigh, info.nFileIndexLow);
@@ -108,7 +132,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
     }
     if (reserved_name(path)) {
         *fault = FileFault::not_a_file;
-        fail_with("Not a regular file");
+        fail_with("a device name, not a file");
         return NO_FILE;
     }
     const std::wstring wide = wide_from_cp437(path);
@@ -128,7 +152,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
         const DWORD code = GetLastError();
         *fault = fault_of(code, GetFileAttributesW(wide.c_str()));
         if (*fault == FileFault::not_a_file)
-            fail_with("Not a regular file");
+            fail_with("a folder, not a file");
         else
             fail_code(code);
         return NO_FILE;
@@ -138,7 +162,7 @@ FileHandle open_update(const char *path, FileFault *fault) {
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
         *fault = FileFault::not_a_file;
-        fail_with("Not a regular file");
+        fail_with("a device, not a file");
         return NO_FILE;
     }
     return reinterpret_cast<FileHandle>(file);
@@ -153,12 +177,17 @@ bool stamp_of_file(FileHandle file, FileStamp *stamp) {
 
 // Opened for no access at all, which asks nothing of the file's sharing,
 // just to learn which file the name leads to now.
-bool stamp_of_path(const char *path, FileStamp *stamp) {
+bool stamp_of_path(const char *path, FileStamp *stamp, FileFault *fault) {
+    *fault = FileFault::missing;
     if (!plain_name(path)) return false;
     const HANDLE file = CreateFileW(wide_from_cp437(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return fail_system();
+    if (file == INVALID_HANDLE_VALUE) {
+        *fault = lookup_fault(GetLastError());
+        return fail_system();
+    }
+    *fault = FileFault::none;
     const bool stamped = stamp_of_file(reinterpret_cast<FileHandle>(file), stamp);
     CloseHandle(file);
     return stamped;
@@ -212,21 +241,28 @@ bool close(FileHandle file) {
 // The read-only attribute, then an open for writing alone, which the
 // file's permissions and a write-protected volume refuse; one refused only
 // because another program holds the file is no sign of a read-only file.
-bool may_write(const char *path) {
+bool may_write(const char *path, FileFault *fault) {
+    *fault = FileFault::missing;
     if (!plain_name(path)) return false;
     const std::wstring wide = wide_from_cp437(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return fail_system();
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        *fault = lookup_fault(GetLastError());
+        return fail_system();
+    }
+    *fault = FileFault::read_only;
     if (attributes & FILE_ATTRIBUTE_READONLY) return fail_code(ERROR_ACCESS_DENIED);
     const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (fault_of(code, attributes) == FileFault::read_only) return fail_code(code);
+    } else {
         CloseHandle(file);
-        return true;
     }
-    const DWORD code = GetLastError();
-    return fault_of(code, attributes) != FileFault::read_only || fail_code(code);
+    *fault = FileFault::none;
+    return true;
 }
 
 // The exact name has been tried and found missing, which on a folder that
@@ -255,8 +291,12 @@ NameMatch find_ignoring_case(const char *name, char *found, std::size_t size) {
     return name_match_for(matches);
 }
 
-// Names that code page 437 cannot spell can be neither typed nor shown
-// here: they are left out.
+// Only files are given: folders (".", ".." among them) and the names
+// open_update refuses before it asks the system (a device's, one with a
+// character Windows allows in no file name, which wine shows for a Linux
+// file) are left out, as are names that code page 437 cannot spell, which
+// can be neither typed nor shown here. The scan's own attributes tell
+// folders, so nothing more is asked of the system.
 bool list_names(void (*each)(const char *name, void *context), void *context) {
     WIN32_FIND_DATAW entry;
     const HANDLE scan =
@@ -264,7 +304,11 @@ bool list_names(void (*each)(const char *name, void *context), void *context) {
     if (scan == INVALID_HANDLE_VALUE) return fail_system();
     std::string name;
     do {
-        if (cp437_from_wide(entry.cFileName, &name)) each(name.c_str(), context);
+        if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) continue;
+        if (refused_character(entry.cFileName) != 0 || !cp437_from_wide(entry.cFileName, &name) ||
+            reserved_name(name.c_str()))
+            continue;
+        each(name.c_str(), context);
     } while (FindNextFileW(scan, &entry));
     FindClose(scan);
     return true;

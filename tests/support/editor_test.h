@@ -76,15 +76,25 @@ inline void expect_not_found(const std::string &file, const std::string &reason 
     expect_refused("Pilot Not Found", file, reason);
 }
 
-// The box of a save that failed: the headline, the reason and, after a
-// write that failed part way, what became of the file.
-inline void expect_not_saved(const std::string &reason, const char *last = nullptr) {
-    EXPECT_EQ(box_shown(), "Pilot Not Saved\r" + reason + (last ? std::string("\r") + last : "") +
-                               "\rPress any key to continue");
+// The last line of a box about a save: what the file holds afterwards.
+inline constexpr const char *AS_IT_WAS = "The file is as it was.";
+inline constexpr const char *MAY_HOLD_PART = "The file may hold part of the new record.";
+inline constexpr const char *HOLDS_NEW = "The file holds the new record.";
+inline constexpr const char *HOLDS_NEW_UNCONFIRMED =
+    "The file holds the new record,\rbut the system could not confirm it is on the disk.";
+inline constexpr const char *WENT_ELSEWHERE =
+    "The record went into the old file, which the name no longer leads to.";
+
+// The box about a save: the headline, the reason and what the file holds.
+inline void expect_save_box(const std::string &headline, const std::string &reason,
+                            const std::string &last) {
+    EXPECT_EQ(box_shown(), headline + "\r" + reason + "\r" + last + "\rPress any key to continue");
 }
 
-// The last line of that box after a write that was taken back.
-inline constexpr const char *AS_IT_WAS = "The file is as it was.";
+// The box of a save that was refused or failed.
+inline void expect_not_saved(const std::string &reason, const std::string &last) {
+    expect_save_box("Pilot Not Saved", reason, last);
+}
 
 // A directory of its own under the system's temporary one.
 inline std::filesystem::path scratch_directory(const char *prefix) {

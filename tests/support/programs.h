@@ -18,6 +18,12 @@ namespace vantorel::test {
 
 inline const std::string binary_dir = VANTOREL_BINARY_DIR;
 
+// The environment's value of name, or otherwise where it is unset or empty.
+inline std::string from_env(const char *name, const std::string &otherwise) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : otherwise;
+}
+
 // The whole of a file, byte for byte; empty when it cannot be read.
 inline std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

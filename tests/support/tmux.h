@@ -119,6 +119,27 @@ class Tmux : public ::testing::Test {
         return false;
     }
 
+    // The session on the sample pilot DEMO that the editions are compared
+    // by, from the name window to the editor's end: in Proving Grounds the
+    // X-Wing's level becomes 8 (Ctrl+End and Enter on the last field keep
+    // the form), the status becomes Killed, Y saves the pilot, and Esc in
+    // the name window ends the editor.
+    void edit_and_save_demo() {
+        keys("d e m o Enter");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("p");
+        ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
+        keys("8 Enter C-End Enter");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("s k");
+        ASSERT_TRUE(wait_for("Main Menu")) << screen();
+        keys("Escape");
+        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+        keys("y");
+        ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+        keys("Escape");
+    }
+
     void expect_terminal_given_back(const std::string &status) {
         ASSERT_TRUE(wait_for("ENDED")) << screen();
         EXPECT_EQ(read_file(dir_ + "/status"), status + "\n");

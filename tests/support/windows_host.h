@@ -5,17 +5,13 @@
 // wine.
 #pragma once
 
-#include <cstdlib>
+#include "support/programs.h"
+
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 
 namespace vantorel::test {
-
-// The environment's value of name, or otherwise where it is unset or empty.
-inline std::string from_env(const char *name, const std::string &otherwise) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : otherwise;
-}
 
 inline const std::string windows_build =
     from_env("VANTOREL_WINDOWS_BUILD", std::string(VANTOREL_SOURCE_DIR) + "/build-windows");
@@ -26,6 +22,15 @@ inline std::string wine_program() {
     struct stat info {};
     const bool loader = ::stat("/usr/lib/wine/wine64", &info) == 0;
     return from_env("VANTOREL_WINE", loader ? "/usr/lib/wine/wine64" : "wine");
+}
+
+// The project's version, as the Windows build was configured with it.
+inline std::string project_version() {
+    std::smatch m;
+    const std::string cache = read_file(windows_build + "/CMakeCache.txt");
+    if (!std::regex_search(cache, m, std::regex("CMAKE_PROJECT_VERSION:STATIC=([0-9.]+)")))
+        return "";
+    return m[1];
 }
 
 } // namespace vantorel::test

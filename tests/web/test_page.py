@@ -227,6 +227,37 @@ class Page(PageCase):
 
 
 
+    def test_a_folder_the_browser_does_not_let_the_page_write_is_read_only(self):
+        # The browser's answer to whether the page may write into the
+        # folder, as it changes when the user takes the permission back.
+        demo = sample_pilot()
+        self.tab.evaluate(OPFS_WRITE % ("DEMO.plt", base64.b64encode(demo).decode()),
+                          awaited=True)
+        self.tab.evaluate("window.permission = 'prompt'; navigator.storage.getDirectory()"
+                          ".then((d) => { d.queryPermission = async () => window.permission;"
+                          " return page.files.useFolder(d); })", awaited=True)
+        self.tab.type("demo")
+        self.keys(["Enter"], "Pilot Is Read-Only")
+        self.assertTrue(self.shows("DEMO.plt: Permission denied"), self.screen())
+        self.tab.evaluate("window.permission = 'granted'")
+        self.keys(["Enter"], "Pilot Name:")
+        self.keys(["Enter"], "Main Menu")
+        self.keys(["s"], "Captured")
+        self.tab.key("c")
+        self.tab.evaluate("window.permission = 'denied'")
+        self.keys(["Escape"], "Save Changes To Pilot?")
+        self.keys(["y"], "Pilot Not Saved")
+        self.assertTrue(self.shows("Pilot Is Read-Only"), self.screen())
+        self.assertTrue(self.shows("The file is as it was."), self.screen())
+        self.assertEqual(self.folder_file("DEMO.plt"), demo)
+        # Given back: Y saves.
+        self.tab.evaluate("window.permission = 'granted'")
+        self.keys(["Enter"], "Save Changes To Pilot?")
+        self.answer_save("y")
+        want = bytearray(demo)
+        want[2] = 1  # Captured
+        self.assertEqual(self.folder_file("DEMO.plt"), bytes(want))
+
     def test_tab_reaches_the_editor_only_while_the_screen_has_the_keyboard(self):
         self.tab.evaluate(RECORD_TAKEN)
         self.tab.evaluate("""window.kept = [];

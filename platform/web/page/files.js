@@ -192,21 +192,25 @@ Files.prototype.open = function(name, done) {
     this.handles.set(fd, {name, file});
     return done(fd);
   }
-  // Whether the page may still write there, for the next save to ask.
-  this.folder.queryPermission({mode: "readwrite"})
-      .then((state) => (this.folderWritable = state === "granted"), () => {});
-  this.folder.getFileHandle(name).then(
+  const folder = this.folder;
+  folder.getFileHandle(name).then(
       (handle) => {
-        const id = this.folderId(name);
-        this.handles.set(fd, {
-          name,
-          handle,
-          folder: this.folderNumber,
-          folderName: this.folder.name,
-          id,
-          pending: null
+        // A folder the browser no longer lets the page write into is
+        // read-only, as a file is whose mode lets nobody write it.
+        this.checkWritable((writable) => {
+          if (writable === null) return done(-1);
+          if (!writable) return done(-3);
+          const id = this.folderId(name);
+          this.handles.set(fd, {
+            name,
+            handle,
+            folder: this.folderNumber,
+            folderName: folder.name,
+            id,
+            pending: null
+          });
+          done(fd);
         });
-        done(fd);
       },
       (error) => {
         this.fail(error);
@@ -222,7 +226,7 @@ Files.prototype.stamp = function(fd, name, done) {
   if (file) return done([0, file.id, file.bytes.length, file.time, file.version]);
   if (!this.folder && !open) {
     this.error = FILE_ERRORS.NotFoundError;
-    return done(null);
+    return done(null, -2);
   }
   const handle = open ? Promise.resolve(open.handle) : this.folder.getFileHandle(name);
   const folder = open ? open.folder : this.folderNumber;
@@ -230,7 +234,7 @@ Files.prototype.stamp = function(fd, name, done) {
   handle.then((h) => h.getFile())
       .then((disk) => done([folder, id, disk.size, disk.lastModified, 0]), (error) => {
         this.fail(error);
-        done(null);
+        done(null, OPEN_FAILURES[error.name] === -2 ? -2 : -1);
       });
 };
 
@@ -303,13 +307,14 @@ Files.prototype.close = function(fd) {
   return 1;
 };
 
-// Every name of the current directory (its files and folders), or null when
-// it cannot be read.
+// The names of the current directory's files (its folders left out, as
+// no pilot opens from one), or null when it cannot be read.
 Files.prototype.list = function(done) {
   if (!this.folder) return done(Array.from(this.own.keys()));
   (async () => {
     const names = [];
-    for await (const entry of this.folder.keys()) names.push(entry);
+    for await (const [name, entry] of this.folder.entries())
+      if (entry.kind === "file") names.push(name);
     return names;
   })().then(done, (error) => {
     this.fail(error);
@@ -332,12 +337,29 @@ Files.prototype.setSize = function(fd, size) {
   return 1;
 };
 
-// Whether the file named name may be written: the page's own files always;
-// a folder's while the browser lets the page write into it.
-Files.prototype.mayWrite = function(name) {
-  if (!this.folder || this.folderWritable) return true;
-  this.error = FILE_ERRORS.NoModificationAllowedError;
-  return false;
+// Whether the file named name may be written: done(1), done(0) when it may
+// not, done(-1) when the browser could not tell. The page's own files
+// always; a folder's while the browser lets the page write into it.
+Files.prototype.mayWrite = function(name, done) {
+  this.checkWritable((writable) => done(writable === null ? -1 : writable ? 1 : 0));
+};
+
+// Asks the browser whether the page may write into the current directory
+// now and keeps the answer as folderWritable: done(true), done(false) with
+// the reason in error, or done(null) when the browser could not tell.
+Files.prototype.checkWritable = function(done) {
+  if (!this.folder) return done(true);
+  this.folder.queryPermission({mode: "readwrite"})
+      .then(
+          (state) => {
+            this.folderWritable = state === "granted";
+            if (!this.folderWritable) this.error = FILE_ERRORS.NotAllowedError;
+            done(this.folderWritable);
+          },
+          (error) => {
+            this.fail(error);
+            done(null);
+          });
 };
 
 // What the current directory is called, for the program's messages.

@@ -3,6 +3,7 @@
 
 #include "console/cp437.h"
 #include "console/pc_keys.h"
+#include "console/utf8.h"
 
 #include <cstring>
 
@@ -63,38 +64,13 @@ bool named_key(const NamedKey &k, unsigned mods, PcKey *pc) {
 }
 
 // The one code point of a UTF-8 text, or 0 when the text is empty, longer,
-// or not well-formed UTF-8: a stray continuation byte, a cut sequence, an
-// overlong form (C0 BF for "?"), a surrogate or a code point past U+10FFFF
-// gives nothing, so that no other spelling of a character reaches the
-// editor as that character.
+// or not well-formed UTF-8 (an overlong form, C0 BF for "?", among them),
+// so that no other spelling of a character reaches the editor as that
+// character.
 char32_t single_code_point(const char *text) {
-    const auto *s = reinterpret_cast<const unsigned char *>(text);
-    if (s[0] == 0) return 0;
-    // Columns: the lead byte's mask and value, the sequence's length, the
-    // lead's payload bits and the least code point of that length.
-    struct Form {
-        unsigned char mask, lead;
-        int length;
-        unsigned char bits;
-        char32_t least;
-    };
-    constexpr Form forms[] = {
-        {0x80, 0x00, 1, 0x7F, 0x00},
-        {0xE0, 0xC0, 2, 0x1F, 0x80},
-        {0xF0, 0xE0, 3, 0x0F, 0x800},
-        {0xF8, 0xF0, 4, 0x07, 0x10000},
-    };
-    for (const Form &f : forms) {
-        if ((s[0] & f.mask) != f.lead) continue;
-        char32_t c = s[0] & f.bits;
-        for (int i = 1; i < f.length; ++i) {
-            if ((s[i] & 0xC0) != 0x80) return 0;
-            c = c << 6 | (s[i] & 0x3Fu);
-        }
-        if (s[f.length] != '\0' || c < f.least || c > 0x10FFFF) return 0;
-        return c >= 0xD800 && c <= 0xDFFF ? 0 : c;
-    }
-    return 0;
+    const std::size_t length = std::strlen(text);
+    const Utf8Char c = utf8_decode(reinterpret_cast<const unsigned char *>(text), length);
+    return c.status == Utf8Status::character && c.length == length ? c.code_point : 0;
 }
 
 bool character_key(char32_t c, unsigned mods, PcKey *pc) {
