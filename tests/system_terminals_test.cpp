@@ -43,28 +43,39 @@ TEST_F(Tmux, InACLocaleTheTerminalGetsOnlyAsciiAndTheLinesComeThroughTheDecGraph
     EXPECT_NE(output.find("\x1b(B Shameless Plug "), std::string::npos);
 }
 
-TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheNameWindowTheMenusAndHistoricalCombatWhole) {
+// At 80x24, the commonest size, the title bar is left out and the key-help
+// line stays, under the name window, the main menu and Historical Combat,
+// each whole.
+TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheKeyLineAndEveryWindowWhole) {
     make_pilot(dir_, "DEMO.plt");
     rows_ = 24;
     start("vantorel");
+    const auto lines = [this] {
+        std::istringstream rows(screen());
+        std::vector<std::string> out;
+        for (std::string row; std::getline(rows, row);) out.push_back(row);
+        return out;
+    };
+    const std::string key_line = " <Enter>-Select   <Esc>-Exit";
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-    std::istringstream first(screen());
-    std::string row;
-    std::getline(first, row);
-    EXPECT_NE(row.find("Vantorel"), std::string::npos) << "the title bar on the first row";
     EXPECT_EQ(screen().find("too small"), std::string::npos);
+    EXPECT_EQ(screen().find("Vantorel"), std::string::npos) << "the title bar left out";
+    ASSERT_EQ(lines().size(), 24u);
+    EXPECT_TRUE(lines()[23].starts_with(key_line)) << lines()[23];
+    EXPECT_NE(lines()[2].find("Pilot Name Entry"), std::string::npos) << lines()[2];
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Tour Of Duty")) << screen();
     EXPECT_NE(screen().find("Main Menu"), std::string::npos);
+    EXPECT_TRUE(lines()[23].starts_with(key_line)) << lines()[23];
     keys("h");
     ASSERT_TRUE(wait_for("Ship    Mission    Score   Patch")) << screen();
-    // The window's last row, frame and shadow, rows 22 and 23, are there.
-    std::istringstream rows(screen());
-    std::vector<std::string> lines;
-    while (std::getline(rows, row)) lines.push_back(row);
-    ASSERT_GE(lines.size(), 22u);
-    EXPECT_NE(lines[20].find("X-Wing     5"), std::string::npos) << lines[20];
-    EXPECT_NE(lines[21].find("╚══════"), std::string::npos) << lines[21];
+    // The window's last list row, its frame and its shadow, screen rows 21
+    // to 23, on the terminal's rows 20 to 22; the key line on the last.
+    const std::vector<std::string> shown = lines();
+    ASSERT_EQ(shown.size(), 24u);
+    EXPECT_NE(shown[19].find("X-Wing     5"), std::string::npos) << shown[19];
+    EXPECT_NE(shown[20].find("╚══════"), std::string::npos) << shown[20];
+    EXPECT_TRUE(shown[23].starts_with(key_line)) << shown[23];
     keys_apart({"Escape", "Escape", "n", "Escape"});
     expect_terminal_given_back("1");
 }
