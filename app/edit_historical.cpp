@@ -1,6 +1,9 @@
 // Historical Combat: the 24 historical missions (six for each craft) in a
-// list of five visible rows with a highlight bar. Enter edits the barred
-// row in a two-field form; Esc, the only way out, writes all 24 back.
+// list of five visible rows with a highlight bar, and marks in the frame
+// while entries lie above or below. PgDn and PgUp move the bar by five,
+// End and Home to the last and the first entry, each as that many Downs or
+// Ups would. Enter edits the barred row in a two-field form; Esc, the only
+// way out, writes all 24 back.
 #include "app/field_ranges.h"
 #include "app/pilot_record.h"
 #include "app/screens.h"
@@ -24,6 +27,8 @@ constexpr int visible = 5;
 constexpr int row_width = 34;
 constexpr std::int16_t list_x = 16;
 constexpr std::int16_t list_y = 17;
+constexpr std::int16_t list_bottom = list_y + visible - 1;
+constexpr std::int16_t frame_right = list_x + row_width; // the window's right frame
 
 struct Mission {
     std::int32_t score;
@@ -64,6 +69,20 @@ void show_row(const Mission &m, int line) {
 
 void bar(int line, std::uint8_t attr) {
     scr_attr(list_x, static_cast<std::int16_t>(list_y + line), row_width, 1, attr);
+}
+
+// Down (by 1) or Up (by -1): the bar to the next entry or the one before,
+// the rows scrolled by one instead at the bottom or the top line; nothing
+// at the last or the first entry.
+void step(const Mission *list, int *i, int *r, int by) {
+    if (*i == (by > 0 ? entries - 1 : 0)) return;
+    bar(*r, clr_label);
+    if (*r == (by > 0 ? visible - 1 : 0))
+        scr_scroll(by > 0 ? SCROLL_UP : SCROLL_DOWN, list_x, list_y, row_width, visible);
+    else
+        *r += by;
+    *i += by;
+    show_row(list[*i], *r);
 }
 
 // What a pointer event does in the list, as the key it stands for: the
@@ -123,26 +142,24 @@ void edit_historical() {
     int i = 0, r = 0; // the barred entry, and the line it stands on
     for (bool listing = true; listing;) {
         bar(r, clr_field_edit);
+        vantorel::scroll_marks(frame_right, list_y, list_bottom, i - r > 0,
+                               i - r + visible < entries);
         KeyCode key = kbd_wait();
         if (key == KEY_POINTER) key = pointed(list, &i, &r);
         switch (key) {
-        case KEY_DOWN:
-            if (i == entries - 1) break;
-            bar(r, clr_label);
-            if (r == visible - 1)
-                scr_scroll(SCROLL_UP, list_x, list_y, row_width, visible);
-            else
-                ++r;
-            show_row(list[++i], r);
+        case KEY_DOWN: step(list, &i, &r, 1); break;
+        case KEY_UP: step(list, &i, &r, -1); break;
+        case KEY_PGDN:
+            for (int n = 0; n < visible; ++n) step(list, &i, &r, 1);
             break;
-        case KEY_UP:
-            if (i == 0) break;
-            bar(r, clr_label);
-            if (r == 0)
-                scr_scroll(SCROLL_DOWN, list_x, list_y, row_width, visible);
-            else
-                --r;
-            show_row(list[--i], r);
+        case KEY_PGUP:
+            for (int n = 0; n < visible; ++n) step(list, &i, &r, -1);
+            break;
+        case KEY_END:
+            while (i < entries - 1) step(list, &i, &r, 1);
+            break;
+        case KEY_HOME:
+            while (i > 0) step(list, &i, &r, -1);
             break;
         case KEY_ENTER:
             cur_restore(shape);

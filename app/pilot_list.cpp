@@ -16,7 +16,6 @@ constexpr std::int16_t LIST_X = 3, LIST_Y = 11, LIST_W = 25;
 constexpr int MAX_SHOWN = 10;
 constexpr std::int16_t FIRST_ROW = LIST_Y + 3; // under the title and its rule
 constexpr std::int16_t FRAME_RIGHT = LIST_X + LIST_W - 1;
-constexpr char MORE_ABOVE = '\x18', MORE_BELOW = '\x19', FRAME_SIDE = '\xBA';
 
 struct List {
     const PilotName *names;
@@ -34,11 +33,8 @@ void draw(const List &list) {
         scr_puts(LIST_X + 1, static_cast<std::int16_t>(FIRST_ROW + line),
                  i == list.barred ? clr_menu_sel : clr_menu_item, row);
     }
-    const char above[2] = {list.top > 0 ? MORE_ABOVE : FRAME_SIDE, '\0'};
-    const char below[2] = {list.top + list.shown < list.count ? MORE_BELOW : FRAME_SIDE, '\0'};
-    scr_puts(FRAME_RIGHT, FIRST_ROW, clr_a_frame, above);
-    scr_puts(FRAME_RIGHT, static_cast<std::int16_t>(FIRST_ROW + list.shown - 1), clr_a_frame,
-             below);
+    scroll_marks(FRAME_RIGHT, FIRST_ROW, static_cast<std::int16_t>(FIRST_ROW + list.shown - 1),
+                 list.top > 0, list.top + list.shown < list.count);
 }
 
 // The bar on name i, the rows scrolled just enough to show it.

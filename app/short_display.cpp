@@ -27,10 +27,12 @@ int short_display_first_row(int rows) {
         low = std::min<int>(low, y);
         high = std::max<int>(high, y);
     }
-    // Nothing needs a row: the top of the screen.
-    if (high == 0) return 1;
-    // They fit: as high up the screen as they allow.
-    if (high - low + 1 <= rows) return std::max(1, high - rows + 1);
+    // The rows left out go from the top, the title bar's first: the
+    // key-help line stays while nothing needed is pushed out for it.
+    const int with_key_line = CON_ROWS - rows + 1;
+    if (high == 0) return with_key_line;
+    // They fit: as low down the screen as they allow.
+    if (high - low + 1 <= rows) return std::min(low, with_key_line);
     // They do not: the newest window from its top.
     return open.kept > 0 ? on_screen(open.rects[open.kept - 1].y) : low;
 }

@@ -14,10 +14,12 @@ inline constexpr int EDITOR_MIN_ROWS = 23;
 
 // The rows a display of rows rows (EDITOR_MIN_ROWS to 24) shows, by the
 // first of them: the rows that hold the cursor (when it shows) and every
-// open window (con_windows), as high up the screen as they allow, so that
-// rows 1 to 24 show while nothing needs row 25; when they cannot all be
-// shown, the newest window from its top. The console keeps the view on the
-// screen.
+// open window (con_windows), as low down the screen as they allow, so that
+// the rows left out are the top ones, the title bar's first, and the
+// key-help line (row 25) stays unless a row they need would be left out
+// for it: at 80x24 rows 2 to 25 show while nothing needs row 1. When they
+// cannot all be shown, the newest window from its top. The console keeps
+// the view on the screen.
 int short_display_first_row(int rows);
 
 // The editor's settings of the console: at least EDITOR_MIN_ROWS rows, the

@@ -25,4 +25,12 @@ AppWindow::~AppWindow() {
     if (clear_key_) last_key = 0;
 }
 
+void scroll_marks(std::int16_t x, std::int16_t top, std::int16_t bottom, bool above, bool below) {
+    constexpr char more_above = '\x18', more_below = '\x19', frame_side = '\xBA';
+    const char up[2] = {above ? more_above : frame_side, '\0'};
+    const char down[2] = {below ? more_below : frame_side, '\0'};
+    scr_puts(x, top, clr_a_frame, up);
+    scr_puts(x, bottom, clr_a_frame, down);
+}
+
 } // namespace vantorel

@@ -30,4 +30,10 @@ class AppWindow {
     bool clear_key_;
 };
 
+// The marks in a window's right frame, at column x, beside a list shown on
+// rows top to bottom: an arrow up on the top row while entries lie above
+// those shown, down on the bottom row while entries lie below, and the
+// frame's own line where none do; in the frame's colour.
+void scroll_marks(std::int16_t x, std::int16_t top, std::int16_t bottom, bool above, bool below);
+
 } // namespace vantorel

@@ -8,15 +8,17 @@
 //   step;
 //   bytes per keystroke in the main menu, and the time from a key's bytes
 //   reaching the terminal to the end of the frame that answers it;
-//   peak memory.
+//   peak memory, and the private memory (RssAnon) while waiting.
 //
 // Each figure is the median of repeated runs with their spread. Vantorel is
 // measured beside `dialog --menu` and `whiptail --menu`, and beside the idle
 // floor (bench/idle_floor.cpp: a loop that wakes only when a marquee step is
 // due and writes 26 bytes), in the same harness and run, the programs
-// taking turns in every round. The floor idles at the same time as the
-// editor, so both meet the machine in the same state, and the editor's
-// idle CPU is also given as a ratio to the floor's in the same window.
+// taking turns in every round. The floor starts by writing a frame as large
+// as the editor's first, so its start-up is the least a program takes to
+// start and show one; it idles at the same time as the editor, so both
+// meet the machine in the same state, and the editor's idle CPU and private
+// memory are also given as ratios to the floor's in the same round.
 //
 //   pty_bench [--runs N] [--idle SECONDS] BUILD_DIR
 #include <algorithm>
@@ -206,6 +208,8 @@ struct Program {
 };
 
 constexpr const char *IDLE_CPU = "idle CPU (CPU-s per minute)";
+constexpr const char *STARTUP = "start-up to first full frame (ms)";
+constexpr const char *PRIVATE = "private memory while waiting, RssAnon (KB)";
 
 using Figures = std::map<std::string, std::vector<double>>;
 
@@ -248,6 +252,7 @@ void measure_idle(const std::vector<Idler> &idlers, double idle_seconds) {
         Figures &f = *i.figures;
         const auto after = proc_status(i.pty->pid());
         f[IDLE_CPU].push_back((after.at("cpu_ns") - before[k].at("cpu_ns")) / 1e9 * 60.0 / elapsed);
+        f[PRIVATE].push_back(after.at("RssAnon"));
         // A wake-up is a sleep that ended: a voluntary context switch.
         const double wakeups =
             after.at("voluntary_ctxt_switches") - before[k].at("voluntary_ctxt_switches");
@@ -265,28 +270,39 @@ void measure_idle(const std::vector<Idler> &idlers, double idle_seconds) {
     }
 }
 
+// The first frame of what a program wrote: the first burst of output.
+// Programs that set the terminal up before they draw pause between the two;
+// the first frame is everything up to the first pause of 20 ms. A program
+// that animates may draw its next frame within those 20 ms (the marquee
+// steps at the clock's first tick, up to 55 ms after the start); its first
+// frame ends at the first pause between frames. Its bytes, or 0 when none
+// came.
+std::size_t first_frame(const Pty &pty, const Program &program, Figures &f) {
+    const auto first = bursts(pty.chunks(), 0, 0, program.marquee ? FRAME_GAP_US : START_GAP_US);
+    if (first.empty()) return 0;
+    f[STARTUP].push_back((first[0].end_us - pty.started_us()) / 1000.0);
+    f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));
+    return first[0].bytes;
+}
+
 // Measures program; beside it, when given, a program that only idles (the
-// floor), whose idle window is the same as program's.
+// floor), started with the size of program's first frame to write one as
+// large, whose idle window is the same as program's.
 void measure(const Program &program, const std::string &dir, double idle_seconds, Figures &f,
              const Program *beside = nullptr, Figures *beside_figures = nullptr) {
     Pty pty(program.argv, dir);
-    // Start-up: the first frame is the first burst of output.
     pty.pump_until_quiet(200'000, 3'000'000);
-    // Programs that set the terminal up before they draw pause between the
-    // two; the first frame is everything up to the first pause of 20 ms.
-    // A program that animates may draw its next frame within those 20 ms
-    // (the marquee steps at the clock's first tick, up to 55 ms after the
-    // start); its first frame ends at the first pause between frames.
-    const auto first = bursts(pty.chunks(), 0, 0, program.marquee ? FRAME_GAP_US : START_GAP_US);
-    if (first.empty()) return;
-    f["start-up to first full frame (ms)"].push_back((first[0].end_us - pty.started_us()) / 1000.0);
-    f["first full frame (bytes)"].push_back(static_cast<double>(first[0].bytes));
+    const std::size_t frame_bytes = first_frame(pty, program, f);
+    if (frame_bytes == 0) return;
 
     std::vector<Idler> idlers = {{&pty, &program, &f}};
     std::unique_ptr<Pty> floor;
     if (beside) {
-        floor = std::make_unique<Pty>(beside->argv, dir);
+        std::vector<std::string> argv = beside->argv;
+        argv.push_back(std::to_string(frame_bytes));
+        floor = std::make_unique<Pty>(argv, dir);
         pump_all({&pty, floor.get()}, now_us() + 200'000);
+        first_frame(*floor, *beside, *beside_figures);
         idlers.push_back({floor.get(), beside, beside_figures});
     }
     measure_idle(idlers, idle_seconds);
@@ -385,9 +401,14 @@ int main(int argc, char **argv) {
         measure(programs[0], dir, idle, figures[0], &programs[1], &figures[1]);
         for (std::size_t p = 2; p < programs.size(); ++p)
             measure(programs[p], dir, idle, figures[p]);
-        // The editor's idle CPU over the floor's of the same round.
-        const double editor = figures[0][IDLE_CPU].back(), floor = figures[1][IDLE_CPU].back();
-        if (floor > 0) figures[0]["idle CPU, times the floor"].push_back(editor / floor);
+        // The editor's idle CPU, private memory and start-up over the
+        // floor's of the same round.
+        for (const char *figure : {IDLE_CPU, PRIVATE, STARTUP}) {
+            if (figures[0][figure].empty() || figures[1][figure].empty()) continue;
+            const double editor = figures[0][figure].back(), floor = figures[1][figure].back();
+            if (floor > 0)
+                figures[0][std::string(figure) + ", times the floor"].push_back(editor / floor);
+        }
     }
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 

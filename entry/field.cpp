@@ -52,6 +52,9 @@ struct Editor {
     // nothing has been typed over them: leaving keeps the stored number,
     // which the text cannot give back.
     bool too_wide_kept = false;
+    // A pasted character was written in the field's last cell: the rest of
+    // the paste is dropped, until a key is typed.
+    bool paste_full = false;
 
     void draw(std::uint8_t attr) const { scr_puts(x, y, attr, text); }
     int last() const { return f.width - 1; }
@@ -83,7 +86,8 @@ void backspace(Editor &e) {
 
 // A key from 32 to 128: checked, then entered at the position. A refused
 // key of a paste is dropped without a word, as the rest of a paste the
-// field cannot take is.
+// field cannot take is. Typed keys at the last position overtype the last
+// character again and again; a paste stops there.
 void type_char(Editor &e, int ch, bool pasted) {
     if (e.upper && ch >= 'a' && ch <= 'z') {
         ch = ch - 'a' + 'A';
@@ -101,6 +105,7 @@ void type_char(Editor &e, int ch, bool pasted) {
         e.replace = false;
     } else {
         e.text[e.pos] = static_cast<char>(ch);
+        e.paste_full = pasted && e.pos == e.last();
     }
     if (e.pos < e.last()) ++e.pos;
     e.too_wide_kept = false;
@@ -184,9 +189,10 @@ void edit_loop(Editor &e) {
         const KeyCode key = kbd_wait();
         kbd_take_paste(false);
         if (kbd_pasted()) {
-            if (key >= 32 && key <= 128) type_char(e, key, true);
+            if (key >= 32 && key <= 128 && !e.paste_full) type_char(e, key, true);
             continue;
         }
+        e.paste_full = false;
         if (key == KEY_POINTER) {
             if (clicked(e)) return;
             continue;

@@ -6,8 +6,9 @@
 // events pushed and read, and resets. The view is checked against what the
 // rule promises, from what the script did: the notice below 80x23; the
 // whole screen centred at 80x25 and more; on a shorter display the rows of
-// every open window and of the cursor, as high up as they allow, or the
-// newest window from its top when they cannot all be shown. The key queue
+// every open window and of the cursor, as low down as they allow (the
+// key-help line stays, the title bar goes first), or the newest window
+// from its top when they cannot all be shown. The key queue
 // must give back what it took, in order, and take no more than it holds;
 // Ctrl+C under the notice ends the program (QuitFromNotice), nothing else
 // there is taken.
@@ -95,8 +96,10 @@ void check_view(Reference &ref) {
         fail("a display of %dx%d shows %d rows from %d, %d down", ref.columns, ref.rows, view.rows,
              view.first_row, view.top);
     int low = 0, high = 0;
+    // The rows left out are the top ones while they may be: the key-help
+    // line, row 25, stays.
     if (!needed_rows(ref, &low, &high)) {
-        if (view.first_row != 1)
+        if (view.first_row != CON_ROWS - view.rows + 1)
             fail("nothing needs a row, yet the view begins at %d", view.first_row);
         return;
     }
@@ -105,9 +108,8 @@ void check_view(Reference &ref) {
         if (low < view.first_row || high > last)
             fail("rows %d to %d are needed, the view shows %d to %d", low, high, view.first_row,
                  last);
-        if (view.first_row > 1 && high <= last - 1)
-            fail("the view begins at %d though rows %d to %d fit higher", view.first_row, low,
-                 high);
+        if (last < CON_ROWS && low > view.first_row)
+            fail("the view ends at %d though rows %d to %d fit lower", last, low, high);
         return;
     }
     // Too many rows: the newest window from its top (as far as the screen

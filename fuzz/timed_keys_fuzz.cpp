@@ -9,11 +9,14 @@
 // says it has, once after each byte; at each step the keys of the two must
 // be the same, and the timed decoder's deadline must be the last byte's
 // arrival plus the delay whenever the plain decoder has something pending.
+// The delay is the Esc delay, or inside an answer of the terminal the
+// longer wait for its next piece (TimedKeys::REPLY_GAP_US).
 #include "finding.h"
 #include "fuzz_input.h"
 
 #include "vt/timed_keys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -57,6 +60,12 @@ void compare(const KeyBatch &timed, const Plain &plain, std::size_t step) {
              keys_text(plain.keys, plain.count).c_str());
 }
 
+// How long the timed decoder waits for the next byte in the plain
+// decoder's state.
+std::int64_t wait_in(const KeyDecoder &plain, std::int64_t delay) {
+    return plain.in_reply() ? std::max(TimedKeys::REPLY_GAP_US, delay) : delay;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -82,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool passed = (how & 0x80) != 0;
         const bool look_only = (how & 0x40) != 0;
         const std::int64_t part = how & 0x3F;
-        const std::int64_t gap = passed ? delay + part * delay / 8 : part * (delay - 1) / 63;
+        const std::int64_t wait = wait_in(plain, delay);
+        const std::int64_t gap = passed ? wait + part * wait / 8 : part * (wait - 1) / 63;
         if (now < last + gap) now = last + gap;
 
         Plain want;
@@ -102,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         compare(got, want, step);
 
-        const std::int64_t deadline = plain.pending() ? last + delay : -1;
+        const std::int64_t deadline = plain.pending() ? last + wait_in(plain, delay) : -1;
         if (timed.deadline() != deadline)
             fail("step %zu: deadline %lld, the plain decoder's state wants %lld", step,
                  static_cast<long long>(timed.deadline()), static_cast<long long>(deadline));

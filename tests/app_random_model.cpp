@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <strings.h>
 
 namespace vantorel::test::random_session {
@@ -26,6 +27,11 @@ constexpr int ignored_keys[] = {'b',      'D',       'j',           'Q',        
                                 'x',      'Z',       '0',           '7',         '\t',     ' ',
                                 KEY_LEFT, KEY_RIGHT, KEY_HOME,      KEY_END,     KEY_PGUP, KEY_PGDN,
                                 KEY_DEL,  KEY_F1,    KEY_CTRL_HOME, KEY_CTRL_END};
+
+// The same but for the keys that page the Historical Combat list.
+constexpr int ignored_in_historical[] = {
+    'b', 'D',  'j', 'Q',      'u',       'W',     'x',    'Z',           '0',
+    '7', '\t', ' ', KEY_LEFT, KEY_RIGHT, KEY_DEL, KEY_F1, KEY_CTRL_HOME, KEY_CTRL_END};
 
 // Keys a field refuses with a message box, which the next key closes.
 constexpr int refused_in_numbers[] = {'a', 'Q', '.', '+', '\t', 1, 200};
@@ -305,11 +311,15 @@ void Session::note(const std::string &what) {
 // Keys the context ignores, and releases of the pointer, which nothing
 // answers.
 void Session::noise() {
+    noise(ignored_keys);
+}
+
+void Session::noise(std::span<const int> ignored) {
     for (int i = rng_.below(3); i > 0; --i) {
         if (rng_.percent(20))
             pointer(PointerKind::release, rng_.between(1, 80), rng_.between(1, 25));
         else
-            key(pick(rng_, ignored_keys));
+            key(ignored[static_cast<std::size_t>(rng_.below(static_cast<int>(ignored.size())))]);
     }
 }
 
@@ -617,29 +627,41 @@ void Session::historical(Record &r) {
     for (std::size_t k = 0; k < 24; ++k)
         list[k] = {r.s32(160 + 64 * (k / 6) + 4 * (k % 6)), r.b[544 + 16 * (k / 6) + k % 6]};
     int i = 0, line_now = 0; // the barred entry, and the line of the five it stands on
+    // Down and Up: the bar one entry on, the rows scrolling at the ends.
+    const auto down = [&] {
+        if (i == 23) return;
+        ++i;
+        line_now = line_now < 4 ? line_now + 1 : 4;
+    };
+    const auto up = [&] {
+        if (i == 0) return;
+        --i;
+        line_now = line_now > 0 ? line_now - 1 : 0;
+    };
     for (int steps = 0;; ++steps) {
         const int action = over() || steps > 40 ? 99 : rng_.below(100);
         bool enter = false;
         if (action < 15) {
-            noise();
-        } else if (action < 50) {
+            noise(ignored_in_historical);
+        } else if (action < 45) {
             if (rng_.percent(80))
                 key(KEY_DOWN);
             else
                 pointer(PointerKind::wheel_down, rng_.between(1, 80), rng_.between(1, 25));
-            if (i < 23) {
-                ++i;
-                line_now = line_now < 4 ? line_now + 1 : 4;
-            }
-        } else if (action < 70) {
+            down();
+        } else if (action < 62) {
             if (rng_.percent(80))
                 key(KEY_UP);
             else
                 pointer(PointerKind::wheel_up, rng_.between(1, 80), rng_.between(1, 25));
-            if (i > 0) {
-                --i;
-                line_now = line_now > 0 ? line_now - 1 : 0;
-            }
+            up();
+        } else if (action < 70) {
+            // PgDn and PgUp as five Downs or Ups, End and Home as 23.
+            static constexpr int paging[] = {KEY_PGDN, KEY_PGUP, KEY_END, KEY_HOME};
+            const int page = pick(rng_, paging);
+            key(page);
+            for (int n = page == KEY_PGDN || page == KEY_PGUP ? 5 : 23; n > 0; --n)
+                page == KEY_PGDN || page == KEY_END ? down() : up();
         } else if (action < 78) {
             // A row of the list (from 16, 17; 34 wide): the bar moves there,
             // and a double click, or a click on the barred row, opens it.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,10 @@ class Session {
     void click(int x, int y);
     void note(const std::string &what);
     bool over() const { return keys_ >= budget_; }
+    // A few keys and pointer releases that change nothing: from the keys no
+    // menu, list or question acts on, or from those given.
     void noise();
+    void noise(std::span<const int> ignored);
 
     void name_field();
     void open(const std::string &name);

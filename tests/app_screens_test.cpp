@@ -287,6 +287,97 @@ TEST_F(Historical, ListScrollsByOneRowAtItsEnds) {
     });
 }
 
+// The window as it stands, frame, marks and shadow included, in text and
+// colours.
+std::string historical_window() {
+    return headless::text(15, 13, 38, 11) + "\n" + headless::attrs(15, 13, 38, 11);
+}
+
+// PgDn and PgUp move the bar by five, End and Home to the last and the
+// first entry: the window, and the record an edit of the barred row and Esc
+// write, are each exactly what as many Downs or Ups leave.
+TEST_F(Historical, PagingKeysDoWhatAsManyDownsAndUpsDo) {
+    const auto repeat = [](int key, int times) { return std::vector<int>(times, key); };
+    const auto then = [](std::vector<int> a, const std::vector<int> &b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char *what;
+        std::vector<int> paging, stepping;
+    };
+    const Case cases[] = {
+        {"PgDn", {KEY_PGDN}, repeat(KEY_DOWN, 5)},
+        {"PgDn past the last entry", repeat(KEY_PGDN, 6), repeat(KEY_DOWN, 23)},
+        {"End", {KEY_END}, repeat(KEY_DOWN, 23)},
+        {"End and PgDn at the last entry", {KEY_END, KEY_END, KEY_PGDN}, repeat(KEY_DOWN, 23)},
+        {"End, PgUp", {KEY_END, KEY_PGUP}, then(repeat(KEY_DOWN, 23), repeat(KEY_UP, 5))},
+        {"End, Home", {KEY_END, KEY_HOME}, then(repeat(KEY_DOWN, 23), repeat(KEY_UP, 23))},
+        {"PgUp and Home at the first entry", {KEY_PGUP, KEY_HOME}, {}},
+        {"from the middle",
+         {KEY_DOWN, KEY_DOWN, KEY_PGDN, KEY_UP, KEY_PGUP, KEY_PGUP},
+         then(repeat(KEY_DOWN, 7), repeat(KEY_UP, 11))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string window[2];
+        Bytes saved[2];
+        for (int way = 0; way < 2; ++way)
+            saved[way] = edit(missions(), [&] {
+                keys({'H'});
+                for (const int key : way == 0 ? c.paging : c.stepping) headless::key(key);
+                at([&] { window[way] = historical_window(); });
+                keys({KEY_ENTER});
+                type("77\rY\r");
+                keys({KEY_ESC});
+            });
+        EXPECT_FALSE(window[0].empty());
+        EXPECT_EQ(window[0], window[1]);
+        EXPECT_EQ(saved[0], saved[1]);
+    }
+}
+
+// The marks in the right frame: an arrow up on the first row while entries
+// lie above, down on the last while entries lie below, in the frame's
+// colour; the frame's line where none do.
+TEST_F(Historical, MarksInTheFrameSayWhereMoreEntriesLie) {
+    const PilotRecord record = missions();
+    const Bytes saved = edit(record, [] {
+        keys({'H'});
+        at([] {
+            EXPECT_EQ(text(50, 17, 1, 5), "║\n║\n║\n║\n↓");
+            EXPECT_EQ(attrs(50, 17, 1, 5), "1F\n1F\n1F\n1F\n1F");
+        });
+        keys({KEY_PGDN});
+        at([] {
+            EXPECT_EQ(text(16, 17, 34, 5), rows(1));
+            EXPECT_EQ(attrs(16, 21, 1, 1), "70");
+            EXPECT_EQ(text(50, 17, 1, 5), "↑\n║\n║\n║\n↓");
+        });
+        keys({KEY_END});
+        at([] {
+            EXPECT_EQ(text(16, 17, 34, 5), rows(19));
+            EXPECT_EQ(attrs(16, 21, 1, 1), "70");
+            EXPECT_EQ(text(50, 17, 1, 5), "↑\n║\n║\n║\n║");
+            EXPECT_EQ(attrs(50, 17, 1, 1), "1F");
+        });
+        keys({KEY_ENTER});
+        type("77\rY\r");
+        keys({KEY_HOME});
+        at([] {
+            EXPECT_EQ(text(16, 17, 34, 5), rows(0));
+            EXPECT_EQ(attrs(16, 17, 1, 1), "70");
+            EXPECT_EQ(text(50, 17, 1, 5), "║\n║\n║\n║\n↓");
+        });
+        keys({KEY_ESC});
+    });
+    // All 24 written back; the last entry, B-Wing mission 6, as edited.
+    PilotRecord want = record;
+    historical_score(3, 6).set(want, 77);
+    historical_patch(3, 6).set(want, 1);
+    EXPECT_EQ(saved, bytes_of(want));
+}
+
 TEST_F(Historical, EscWritesTheListBackWithEditedRowsOnly) {
     const PilotRecord record = missions();
     const Bytes saved = edit(record, [] {

@@ -26,36 +26,43 @@ class ShortDisplayRule : public testing::Test {
 };
 
 // A short display shows the rows of the open windows and of the cursor, as
-// high up the screen as they allow; when they cannot all be shown, the
-// newest window from its top.
-TEST_F(ShortDisplayRule, AShortDisplayKeepsTheOpenWindowsAndTheCursorInView) {
+// low down the screen as they allow, so that the title bar goes first and
+// the key-help line stays; when they cannot all be shown, the newest window
+// from its top.
+TEST_F(ShortDisplayRule, AShortDisplayKeepsTheOpenWindowsTheCursorAndTheKeyLineInView) {
     con_set_display_size(80, 23);
     con_set_cursor_shape(CON_CURSOR_HIDDEN);
-    EXPECT_EQ(con_view().first_row, 1) << "nothing open";
+    EXPECT_EQ(con_view().first_row, 3) << "nothing open: rows 3 to 25";
     con_window_opened(3, 3, 27, 8); // rows 3 to 10
-    EXPECT_EQ(con_view().first_row, 1);
+    EXPECT_EQ(con_view().first_row, 3);
     con_window_opened(3, 11, 27, 15); // rows 11 to 25
     EXPECT_EQ(con_view().first_row, 3) << "rows 3 to 25";
     con_window_closed();
-    EXPECT_EQ(con_view().first_row, 1);
     con_set_cursor_shape(CON_CURSOR_DEFAULT);
     con_set_cursor_position(5, 25);
     EXPECT_EQ(con_view().first_row, 3) << "the cursor on row 25";
+    con_set_cursor_position(5, 2);
+    EXPECT_EQ(con_view().first_row, 2) << "the cursor on row 2: rows 2 to 24";
     con_set_cursor_position(5, 7);
-    EXPECT_EQ(con_view().first_row, 1);
     con_window_opened(10, 2, 40, 24); // rows 2 to 25: more than 23
     EXPECT_EQ(con_view().first_row, 2) << "the newest window from its top";
     con_window_closed();
     con_set_display_size(80, 24);
+    EXPECT_EQ(con_view().first_row, 2) << "80x24: rows 2 to 25";
     con_window_opened(3, 11, 27, 15);
     EXPECT_EQ(con_view().first_row, 2) << "80x24: rows 2 to 25";
     con_window_closed();
+    con_window_opened(20, 1, 40, 5); // a window on the title bar's row
+    EXPECT_EQ(con_view().first_row, 1) << "80x24: rows 1 to 24, the key line gives way";
     con_window_closed();
-    EXPECT_EQ(con_view().first_row, 1) << "80x24: rows 1 to 24";
+    con_window_closed();
+    con_set_cursor_position(5, 1);
+    EXPECT_EQ(con_view().first_row, 1) << "80x24: the cursor on row 1";
 }
 
 // The main screen's rows as they stand under the name window alone: rows 1,
 // 2 and 11 to 25 (rows 3 to 10 hold the name window, always in view).
+// At 80x24 every screen shows rows 2 to 25: the key-help line stays.
 std::array<std::string, CON_ROWS + 1> main_screen;
 
 void keep_main_screen() {
@@ -78,6 +85,9 @@ void expect_whole(const std::string &where) {
     if (!(con_cursor_shape() & CON_CURSOR_HIDDEN)) {
         EXPECT_GE(y, view.first_row) << where << ": the cursor";
         EXPECT_LT(y, view.first_row + view.rows) << where << ": the cursor";
+    }
+    if (view.rows == 24) {
+        EXPECT_EQ(view.first_row, 2) << where << ": rows 2 to 25, the key-help line with them";
     }
 }
 

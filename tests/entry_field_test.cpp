@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,10 @@ TEST_F(FieldTest, APasteIsTypedAsFarAsTheFieldTakesIt) {
         {"S8", "", "x\x1by\x7fz\x81", 8, "xy\u2302z    "}, // 7Fh is the house, 81h past 128
         {"I2", "=0,20", "1x\r2", 2, "12"},
         {"Y", "", "qy", 1, "Y"},
+        // A paste stops at the field's end.
+        {"S8", "C", "abcdefghijk", 8, "ABCDEFGH"},
+        {"I2", "=0,20", "1234", 2, "12"},
+        {"Y", "", "yn", 1, "Y"},
     };
     for (const Case &c : cases) {
         reset();
@@ -442,6 +447,51 @@ TEST_F(FieldTest, APasteIsTypedAsFarAsTheFieldTakesIt) {
         EXPECT_EQ(messages_seen(), std::vector<std::string>{}) << c.format;
         EXPECT_TRUE(hl::tones().empty()) << c.format;
         EXPECT_EQ(last_key, KEY_ENTER);
+    }
+}
+
+// A paste of 123456789 into a field 7 wide stores 1234567: once a pasted
+// character is in the last cell the rest is dropped. Keys typed there go
+// on overtyping the last character, and a paste after them types one
+// character there.
+TEST_F(FieldTest, APasteStopsAtTheFieldsEndWhereTypedKeysOvertype) {
+    struct Case {
+        const char *what;
+        std::function<void()> script; // before Enter
+        std::int32_t want;
+    };
+    const Case cases[] = {
+        {"the paste", [] { hl::paste("123456789"); }, 1234567},
+        {"then typed",
+         [] {
+             hl::paste("123456789");
+             hl::type("08");
+         },
+         1234568},
+        {"typed, then pasted",
+         [] {
+             hl::type("1234567");
+             hl::paste("89");
+         },
+         1234568},
+        {"pasted, typed, pasted",
+         [] {
+             hl::paste("123456789");
+             hl::type("0");
+             hl::paste("54");
+         },
+         1234565},
+    };
+    for (const Case &c : cases) {
+        reset();
+        seen.clear();
+        std::int32_t value = 0;
+        c.script();
+        look_and_key(KEY_ENTER);
+        fld_edit(fx, fy, "L7", "=0,9999999", &value);
+        EXPECT_EQ(value, c.want) << c.what;
+        EXPECT_EQ(messages_seen(), std::vector<std::string>{}) << c.what;
+        EXPECT_TRUE(hl::tones().empty()) << c.what;
     }
 }
 

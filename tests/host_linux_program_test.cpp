@@ -118,12 +118,12 @@ class DistProgram : public Tmux {
             expect_terminal_given_back("1");
         };
         session();
-        tmux("kill-server");
+        stop_server();
         return read_file(pilot);
     }
 
     // A tmux server of its own for each session.
-    void next_server(const std::string &name) { socket_ = first_socket_ + "-" + name; }
+    void next_server(const std::string &name) { use_socket(first_socket_ + "-" + name); }
 
     std::string sample_;
     std::string first_socket_;
@@ -149,7 +149,6 @@ TEST_F(DistProgram, InAnEmptyRootTheLocalesNameAloneGivesTheFramesOfUtf8) {
         EXPECT_NE(screen().find(c.side), std::string::npos) << screen();
         keys("Escape");
         expect_terminal_given_back("1");
-        tmux("kill-server");
     }
 }
 

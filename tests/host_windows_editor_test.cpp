@@ -209,11 +209,10 @@ TEST_F(WineTmux, LinesBeyondAsciiShowInTheConsoleAndAreUtf8InAFile) {
     const std::string socket = socket_;
     for (const std::string &path : paths) {
         SCOPED_TRACE(path);
-        socket_ = socket + "-" + std::to_string(&path - paths);
+        use_socket(socket + "-" + std::to_string(&path - paths));
         start_exe("", "'" + path + "'");
         expect_ended("2");
         EXPECT_NE(screen().find("vantorel: " + path + ": "), std::string::npos) << screen();
-        tmux("kill-server");
     }
 
     const std::string status = shell(

@@ -40,6 +40,36 @@ TEST_F(Tmux, APasteIsTypedIntoTheFieldAndALongOneTakesNoTime) {
     EXPECT_LT(out.find("\x1b[?2004h"), out.rfind("\x1b[?2004l"));
 }
 
+// A paste past a field's end stops there: 123456789 pasted into the
+// Proving Grounds score, seven wide, stores 1234567.
+TEST_F(Tmux, APasteStopsAtTheFieldsEnd) {
+    std::system(("'" + binary_dir + "/make_pilot' '" + dir_ + "/DEMO.plt'").c_str());
+    const std::string before = read_file(dir_ + "/DEMO.plt");
+    start("vantorel");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("d e m o Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("p");
+    ASSERT_TRUE(wait_for("X-Wing - Level:")) << screen();
+    keys("Enter"); // to the X-Wing's score
+    std::ofstream(dir_ + "/digits.txt") << "123456789";
+    tmux("load-buffer '" + dir_ + "/digits.txt'");
+    tmux("paste-buffer -p -t 0");
+    ASSERT_TRUE(wait_for("Score: 1234567")) << screen();
+    keys("Enter C-End Enter");
+    ASSERT_TRUE(wait_for("Main Menu")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+    keys("y");
+    ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+    keys("Escape");
+    expect_terminal_given_back("1");
+    std::string want = before;
+    const std::uint32_t score = 1234567; // the X-Wing's score, little-endian at 38
+    for (int i = 0; i < 4; ++i) want[38 + i] = static_cast<char>(score >> (8 * i) & 0xFF);
+    EXPECT_EQ(read_file(dir_ + "/DEMO.plt"), want);
+}
+
 // Mouse reports of every form, as a terminal sends them when a program
 // before left mouse reporting on: they type nothing into the field.
 TEST_F(Tmux, StrayMouseReportsTypeNothing) {

@@ -47,28 +47,39 @@ TEST_F(Tmux, InACLocaleTheTerminalGetsOnlyAsciiAndTheLinesComeThroughTheDecGraph
     EXPECT_NE(out.find("\x1b(B Shameless Plug "), std::string::npos);
 }
 
-TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheNameWindowTheMenusAndHistoricalCombatWhole) {
+// At 80x24, the commonest size, the title bar is left out and the key-help
+// line stays, under the name window, the main menu and Historical Combat,
+// each whole.
+TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheKeyLineAndEveryWindowWhole) {
     make_pilot(dir_, "DEMO.plt");
     rows_ = 24;
     start("vantorel");
+    const auto lines = [this] {
+        std::istringstream rows(screen());
+        std::vector<std::string> out;
+        for (std::string row; std::getline(rows, row);) out.push_back(row);
+        return out;
+    };
+    const std::string key_line = " <Enter>-Select   <Esc>-Exit";
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-    std::istringstream first(screen());
-    std::string row;
-    std::getline(first, row);
-    EXPECT_NE(row.find("Vantorel"), std::string::npos) << "the title bar on the first row";
     EXPECT_EQ(screen().find("too small"), std::string::npos);
+    EXPECT_EQ(screen().find("Vantorel"), std::string::npos) << "the title bar left out";
+    ASSERT_EQ(lines().size(), 24u);
+    EXPECT_TRUE(lines()[23].starts_with(key_line)) << lines()[23];
+    EXPECT_NE(lines()[2].find("Pilot Name Entry"), std::string::npos) << lines()[2];
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Tour Of Duty")) << screen();
     EXPECT_NE(screen().find("Main Menu"), std::string::npos);
+    EXPECT_TRUE(lines()[23].starts_with(key_line)) << lines()[23];
     keys("h");
     ASSERT_TRUE(wait_for("Ship    Mission    Score   Patch")) << screen();
-    // The window's last row, frame and shadow, rows 22 and 23, are there.
-    std::istringstream rows(screen());
-    std::vector<std::string> lines;
-    while (std::getline(rows, row)) lines.push_back(row);
-    ASSERT_GE(lines.size(), 22u);
-    EXPECT_NE(lines[20].find("X-Wing     5"), std::string::npos) << lines[20];
-    EXPECT_NE(lines[21].find("╚══════"), std::string::npos) << lines[21];
+    // The window's last list row, its frame and its shadow, screen rows 21
+    // to 23, on the terminal's rows 20 to 22; the key line on the last.
+    const std::vector<std::string> shown = lines();
+    ASSERT_EQ(shown.size(), 24u);
+    EXPECT_NE(shown[19].find("X-Wing     5"), std::string::npos) << shown[19];
+    EXPECT_NE(shown[20].find("╚══════"), std::string::npos) << shown[20];
+    EXPECT_TRUE(shown[23].starts_with(key_line)) << shown[23];
     keys("Escape");
     ASSERT_TRUE(wait_gone("Ship    Mission")) << screen();
     keys("Escape");
@@ -443,6 +454,58 @@ TEST_F(Tmux, XtermByItsVersionGetsTwoHundredFiftySixColours) {
     const std::string out = output();
     EXPECT_NE(out.find("38;5;"), std::string::npos) << "256-colour foregrounds";
     EXPECT_NE(out.find("48;5;"), std::string::npos) << "256-colour backgrounds";
+}
+
+// An xterm over ssh says TERM=xterm and nothing more: the editor asks the
+// terminal, here the terminal in the middle, which answers colors=256, or
+// only the fence, or nothing. A key typed before the editor started, and so
+// read during its wait, is kept.
+TEST_F(Tmux, AnXtermThatSaysNothingIsAskedForItsColours) {
+    struct Case {
+        const char *answer;
+        const char *title_bar; // the colours of the first row
+    };
+    constexpr Case cases[] = {
+        {"256", "\x1b[38;5;16m\x1b[48;5;37m"},
+        {"fence", "\x1b[30m\x1b[46m"},
+        {"none", "\x1b[30m\x1b[46m"},
+    };
+    const std::string socket = socket_;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        use_socket(socket + "-" + c.answer);
+        hold_ = true;
+        start("vantorel", "-u TMUX TERM=xterm",
+              binary_dir + "/tests/test_terminal --answer " + c.answer);
+        keys("x");
+        release();
+        ASSERT_TRUE(wait_for("Pilot Name: X ")) << screen();
+        std::istringstream rows(colours());
+        std::string title;
+        std::getline(rows, title);
+        EXPECT_TRUE(title.starts_with(c.title_bar)) << title.substr(0, 40);
+        keys("BSpace Escape");
+        expect_terminal_given_back("1");
+    }
+}
+
+// Over a slow link the answers come after the wait, in pieces, each ESC
+// on its own: the colours change to 256 then, nothing of the answers is
+// typed, and Esc is Esc again once they are in.
+TEST_F(Tmux, LateAnswersInPiecesChangeTheColoursAndTypeNothing) {
+    start("vantorel", "-u TMUX TERM=xterm",
+          binary_dir + "/tests/test_terminal --answer late --done '" + dir_ + "/answered'");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    ASSERT_TRUE(wait_until([this] { return !read_file(dir_ + "/answered").empty(); }))
+        << "the answers were not all sent";
+    EXPECT_TRUE(wait_for("\x1b[38;5;16m\x1b[48;5;37m", [this] { return colours(); }))
+        << colours().substr(0, 60);
+    keys("y");
+    ASSERT_TRUE(wait_for("Pilot Name: Y ")) << screen();
+    EXPECT_NE(screen().find("Pilot Name: Y         ║"), std::string::npos) << screen();
+    EXPECT_EQ(screen().find("Entry Error"), std::string::npos) << screen();
+    keys("BSpace Escape");
+    expect_terminal_given_back("1");
 }
 
 TEST_F(Tmux, ADumbTerminalIsRefusedWithNothingWrittenToIt) {

@@ -175,8 +175,14 @@ class GnuScreen : public Tmux {
     }
 
     void TearDown() override {
+        if (!inner_.empty()) inner_tmux("kill-server");
         if (!dir_.empty()) shell("screen -S '" + socket_ + "' -X quit >/dev/null 2>&1");
         Tmux::TearDown();
+    }
+
+    // The tmux a test starts inside screen, on a server of its own.
+    std::string inner_tmux(const std::string &args) {
+        return shell("tmux -L '" + inner_ + "' " + args + " 2>/dev/null");
     }
 
     // A session that ends with its terminal instead of detaching. Screen's
@@ -187,6 +193,8 @@ class GnuScreen : public Tmux {
               "env -u TMUX -u STY TERM=xterm screen -c " + dir_ + "/screenrc -q -S '" + socket_ +
                   "'");
     }
+
+    std::string inner_; // the socket of a tmux started inside screen
 };
 
 TEST_F(GnuScreen, WithoutAnAlternateScreenTheEditorLeavesTheScreenClear) {
@@ -222,6 +230,49 @@ TEST_F(GnuScreen, InASixteenColourTerminalThePcColoursComeOutRight) {
     EXPECT_NE(row3.find("\x1b[35m\x1b[47m╔"), std::string::npos) << row3;
     keys("Escape");
     EXPECT_TRUE(wait_for("ENDED")) << screen();
+}
+
+// GNU screen started in a tmux pane inherits TMUX: the editor must still
+// take it for GNU screen, the innermost, and ask for no mouse (with mouse
+// reports on, screen holds a lone Esc back) and no 24-bit colour. What the
+// editor writes is recorded by the terminal in the middle, inside screen.
+TEST_F(GnuScreen, InsideTmuxGnuScreenIsTakenForItselfAndGetsNoMouse) {
+    std::ofstream(dir_ + "/screenrc") << "autodetach off\n";
+    const std::string recorder = binary_dir + "/tests/test_terminal --record '" + dir_ + "/output'";
+    start("vantorel", "COLORTERM=truecolor",
+          "screen -c " + dir_ + "/screenrc -q -S '" + socket_ + "' " + recorder);
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(wait_for("ENDED")) << screen();
+    EXPECT_EQ(read_file(dir_ + "/status"), "1\n");
+    const std::string output = read_file(dir_ + "/output");
+    ASSERT_NE(output.find("Pilot Name"), std::string::npos) << "the editor's bytes recorded";
+    EXPECT_EQ(output.find("\x1b[?1000h"), std::string::npos) << "a mouse mode asked for";
+    EXPECT_EQ(output.find("\x1b[?1006h"), std::string::npos) << "a mouse mode asked for";
+    EXPECT_NE(output.find("38;5;"), std::string::npos) << "GNU screen's 256 colours";
+    EXPECT_EQ(output.find("38;2;"), std::string::npos) << "24-bit colour, which screen drops";
+}
+
+// tmux started inside GNU screen inherits STY and WINDOW: the editor takes
+// it for tmux, the innermost (24-bit colour, which tmux turns into what
+// screen shows), but asks for no mouse: tmux would switch the mouse modes
+// on in screen too, and screen would then hold Esc back. Esc alone ends the
+// editor there.
+TEST_F(GnuScreen, InsideGnuScreenTmuxIsTakenForItselfButGetsNoMouse) {
+    std::ofstream(dir_ + "/screenrc") << "autodetach off\n";
+    inner_ = socket_ + "-inner";
+    start("vantorel", "COLORTERM=truecolor",
+          "env -u TMUX -u TMUX_PANE TERM=xterm screen -c " + dir_ + "/screenrc -q -S '" + socket_ +
+              "' tmux -L '" + inner_ + "' -f /dev/null new-session " + binary_dir +
+              "/tests/test_terminal --record '" + dir_ + "/output'");
+    ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
+    EXPECT_EQ(inner_tmux("display -p -t 0 '#{mouse_standard_flag} #{mouse_sgr_flag}'"), "0 0\n");
+    keys("Escape");
+    ASSERT_TRUE(wait_for("ENDED")) << screen();
+    EXPECT_EQ(read_file(dir_ + "/status"), "1\n");
+    const std::string output = read_file(dir_ + "/output");
+    EXPECT_NE(output.find("38;2;"), std::string::npos) << "tmux's 24-bit colour";
+    EXPECT_EQ(output.find("\x1b[?1000h"), std::string::npos) << "a mouse mode asked for";
 }
 
 TEST_F(Tmux, EverySignalThatEndsTheEditorGivesTheTerminalBackAndTouchesNoPilot) {

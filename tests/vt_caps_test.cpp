@@ -145,6 +145,155 @@ TEST(Caps, TheMouseIsAskedForWhereTheTerminalReportsIt) {
     EXPECT_NE(leave.find("\x1b[?1006l\x1b[?1000l"), std::string::npos) << leave;
 }
 
+// One multiplexer started inside the other inherits the outer one's
+// variables: the innermost decides, told by the ancestors where the system
+// tells and by TERM where not. GNU screen gets no 24-bit colour, and no
+// mouse wherever it is, innermost or around a tmux.
+TEST(Caps, TheInnermostMultiplexerDecides) {
+    using vantorel::Multiplexer;
+    constexpr const char *tmux = "/tmp/tmux-0/default,1,0";
+    constexpr const char *pane = "%3";
+    constexpr const char *sty = "123.pts-0.host";
+    struct Case {
+        TerminalEnv env;
+        Multiplexer multiplexer;
+        bool mouse;
+        ColourDepth depth;
+    };
+    const Case cases[] = {
+        // GNU screen started in a tmux pane: both sets, screen nearest.
+        {{.term = "screen",
+          .colorterm = "truecolor",
+          .tmux = tmux,
+          .sty = sty,
+          .tmux_pane = pane,
+          .window = "0",
+          .ancestor = Multiplexer::gnu_screen},
+         Multiplexer::gnu_screen,
+         false,
+         ColourDepth::ansi256},
+        // Without the ancestors: a TERM of screen is taken for GNU screen.
+        {{.term = "screen", .tmux = tmux, .sty = sty, .tmux_pane = pane, .window = "0"},
+         Multiplexer::gnu_screen,
+         false,
+         ColourDepth::ansi256},
+        {{.term = "screen.xterm-256color", .tmux = tmux, .window = "1"},
+         Multiplexer::gnu_screen,
+         false,
+         ColourDepth::ansi256},
+        // tmux started in GNU screen: tmux nearest, or TERM says tmux. It
+        // would pass mouse modes on to screen, so no mouse there either.
+        {{.term = "screen",
+          .colorterm = "truecolor",
+          .tmux = tmux,
+          .sty = sty,
+          .tmux_pane = pane,
+          .window = "0",
+          .ancestor = Multiplexer::tmux},
+         Multiplexer::tmux,
+         false,
+         ColourDepth::truecolor},
+        {{.term = "tmux-256color", .tmux = tmux, .sty = sty},
+         Multiplexer::tmux,
+         false,
+         ColourDepth::ansi256},
+        // One of them alone, by its variables or by TERM alone.
+        {{.term = "screen", .tmux_pane = pane}, Multiplexer::tmux, true, ColourDepth::ansi256},
+        {{.term = "screen", .window = "2"}, Multiplexer::gnu_screen, false, ColourDepth::ansi256},
+        {{.term = "screen"}, Multiplexer::gnu_screen, false, ColourDepth::ansi256},
+        {{.term = "tmux-256color"}, Multiplexer::tmux, true, ColourDepth::ansi256},
+        // A TERM of neither: a terminal started from inside one of them.
+        {{.term = "xterm-256color", .tmux = tmux}, Multiplexer::none, true, ColourDepth::ansi256},
+        {{.term = "xterm-256color", .tmux = tmux, .sty = sty},
+         Multiplexer::none,
+         false,
+         ColourDepth::ansi256},
+    };
+    for (const Case &c : cases) {
+        const std::string what = std::string("TERM=") + c.env.term + (c.env.tmux ? " TMUX" : "") +
+                                 (c.env.sty ? " STY" : "") + " ancestor " +
+                                 std::to_string(static_cast<int>(c.env.ancestor));
+        EXPECT_EQ(vantorel::terminal_multiplexer(c.env), c.multiplexer) << what;
+        const TerminalCaps caps = vantorel::terminal_caps(c.env);
+        EXPECT_EQ(caps.mouse, c.mouse) << what;
+        EXPECT_EQ(caps.depth, c.depth) << what;
+    }
+    struct Name {
+        const char *name;
+        Multiplexer multiplexer;
+    };
+    constexpr Name names[] = {
+        {"tmux: server", Multiplexer::tmux}, {"tmux", Multiplexer::tmux},
+        {"screen", Multiplexer::gnu_screen}, {"SCREEN", Multiplexer::gnu_screen},
+        {"bash", Multiplexer::none},         {"screenkey", Multiplexer::none},
+    };
+    for (const Name &n : names)
+        EXPECT_EQ(vantorel::multiplexer_named(n.name), n.multiplexer) << n.name;
+}
+
+// The terminal is asked for its colours only where TERM names an xterm and
+// nothing else told more than 16 colours, outside any multiplexer.
+TEST(Caps, TheColoursAreAskedForOnlyWhereNothingToldThem) {
+    struct Case {
+        TerminalEnv env;
+        bool ask;
+    };
+    const Case cases[] = {
+        {{.term = "xterm"}, true}, // over ssh, PuTTY
+        {{.term = "xterm-16color"}, true},
+        {{.term = "xterm", .colorterm = "yes"}, true},
+        {{.term = "xterm-256color"}, false},
+        {{.term = "xterm", .colorterm = "truecolor"}, false},
+        {{.term = "xterm", .xterm_version = "XTerm(379)"}, false},
+        {{.term = "xterm", .vte_version = "7200"}, false},
+        {{.term = "xterm", .no_color = "1"}, false},
+        {{.term = "xterm-mono"}, false},
+        {{.term = "xterm", .tmux = "/tmp/tmux-0/default,1,0"}, false},
+        {{.term = "xterm", .sty = "123.pts-0.host"}, false},
+        {{.term = "screen"}, false},
+        {{.term = "linux"}, false},
+        {{.term = "rxvt-unicode"}, false},
+        {{.term = "vt100"}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vantorel::terminal_caps(c.env).ask_colours, c.ask)
+            << "TERM=" << c.env.term << " COLORTERM=" << (c.env.colorterm ? c.env.colorterm : "");
+}
+
+// What XTGETTCAP answers tell (the text after ESC P, names and values in
+// hex): colors=256 is xterm's 256, RGB or 2^24 colours are 24-bit; a
+// refusal, fewer colours or a text that is no answer tell nothing, and the
+// depth never goes down.
+TEST(Caps, CapabilityAnswersRaiseTheDepth) {
+    struct Case {
+        const char *reply;
+        ColourDepth before, after;
+    };
+    constexpr Case cases[] = {
+        {"1+r636f6c6f7273=323536", ColourDepth::ansi16, ColourDepth::ansi256},             // 256
+        {"1+r636f6c6f7273=3838", ColourDepth::ansi16, ColourDepth::ansi16},                // 88
+        {"1+r636f6c6f7273=3136", ColourDepth::ansi16, ColourDepth::ansi16},                // 16
+        {"1+r636f6c6f7273=3136373737323136", ColourDepth::ansi16, ColourDepth::truecolor}, // 2^24
+        {"1+r524742", ColourDepth::ansi16, ColourDepth::truecolor},
+        {"1+r524742=382f382f38", ColourDepth::ansi16, ColourDepth::truecolor}, // 8/8/8
+        {"1+r636f6c6f7273=323536;524742", ColourDepth::ansi16, ColourDepth::truecolor},
+        {"1+r636F6C6F7273=323536", ColourDepth::ansi16, ColourDepth::ansi256}, // capitals
+        {"1+r636f6c6f7273=323536", ColourDepth::truecolor, ColourDepth::truecolor},
+        {"0+r636f6c6f7273", ColourDepth::ansi16, ColourDepth::ansi16},
+        {"0+r", ColourDepth::ansi16, ColourDepth::ansi16},
+        {"1+r636f6c6f7273=", ColourDepth::ansi16, ColourDepth::ansi16},
+        {"1+r636f6c6f727=323536", ColourDepth::ansi16, ColourDepth::ansi16},  // odd digits
+        {"1+r636f6c6f7273=32zz36", ColourDepth::ansi16, ColourDepth::ansi16}, // not hex
+        {"1+r636f6c6f7273=39393939393939393939393939393939393939", ColourDepth::ansi16,
+         ColourDepth::ansi16}, // a value too long to read
+        {"1+r74657374=323536", ColourDepth::ansi16, ColourDepth::ansi16}, // another name
+        {"1$r0m", ColourDepth::ansi16, ColourDepth::ansi16},
+        {"", ColourDepth::ansi16, ColourDepth::ansi16},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(vantorel::depth_from_capability_reply(c.reply, c.before), c.after) << c.reply;
+}
+
 TEST(Caps, ADumbTerminalOrNoneNamedIsRefusedBeforeAnythingIsWritten) {
     struct Case {
         const char *term;

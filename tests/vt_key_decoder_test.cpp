@@ -289,6 +289,53 @@ TEST(KeyDecoder, MouseReportsAreOneUnitEachAndGiveNoKey) {
     }
 }
 
+// The terminal's answers to the colour question: device attributes (the
+// fence) and XTGETTCAP's, whose text is kept, whole or in pieces; other
+// answers are told as none. None of them gives a key.
+TEST(KeyDecoder, TheTerminalsAnswersAreToldApartAndGiveNoKey) {
+    using vantorel::TerminalReply;
+    struct Answer {
+        std::string bytes;
+        TerminalReply reply;
+        const char *text; // the capability's text
+    };
+    const Answer cases[] = {
+        {"\x1b[?64;1;2;6;9;15;18;21;22c", TerminalReply::device_attributes, ""},
+        {"\x1b[?1;2c", TerminalReply::device_attributes, ""},
+        {"\x1b[?6c", TerminalReply::device_attributes, ""},
+        {"\x1b[>0;276;0c", TerminalReply::none, ""}, // secondary attributes
+        {"\x1b[?1;2R", TerminalReply::none, ""},
+        {"\x1bP1+r636f6c6f7273=323536\x1b\\", TerminalReply::capability, "1+r636f6c6f7273=323536"},
+        {"\x1bP0+r524742\x1b\\", TerminalReply::capability, "0+r524742"},
+        {"\x1bP1+r524742\x07", TerminalReply::capability, "1+r524742"},
+        {"\x1bP1$r0m\x1b\\", TerminalReply::none, ""}, // DECRQSS
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\", TerminalReply::none, ""},
+        {"\x1bP1+r" + std::string(60, '3') + "\x1b\\", TerminalReply::none, ""}, // too long
+    };
+    for (const Answer &c : cases) {
+        for (std::size_t split = 0; split < c.bytes.size(); ++split) {
+            KeyDecoder decoder;
+            std::vector<Key> keys;
+            TerminalReply reply = TerminalReply::none;
+            for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+                // Between the two pieces the decoder waits for more.
+                if (i == split && split > 0) {
+                    EXPECT_TRUE(decoder.pending()) << hex(c.bytes) << "split at " << split;
+                }
+                const DecodedKeys out = decoder.feed(static_cast<std::uint8_t>(c.bytes[i]));
+                take(out, keys);
+                if (out.reply != TerminalReply::none) reply = out.reply;
+            }
+            take(decoder.expire(), keys);
+            EXPECT_TRUE(keys.empty()) << hex(c.bytes) << "gave " << show(keys);
+            EXPECT_EQ(reply, c.reply) << hex(c.bytes);
+            if (c.reply == TerminalReply::capability) {
+                EXPECT_EQ(decoder.reply_text(), c.text) << hex(c.bytes);
+            }
+        }
+    }
+}
+
 // A bracketed paste: the keys between its brackets come marked as pasted,
 // the line ends and text beyond ASCII among them; those around it do not.
 TEST(KeyDecoder, APasteIsMarkedFromItsOpeningBracketToItsClosing) {

@@ -334,8 +334,8 @@ TEST_F(Console, KeysTypedDuringTheToneReachTheQueue) {
 }
 
 // Too small a window shows a notice, centred, and keys wait for the screen
-// (they are dropped); at 80x24 the screen is shown without its key-help
-// line; a larger window shows it centred.
+// (they are dropped); at 80x24, with the cursor on row 1, the screen is
+// shown without its key-help line; a larger window shows it centred.
 TEST_F(Console, TheWindowsSizeDecidesWhatIsShown) {
     run_on_platform("test", [&](PlatformSession &) {
         con_reset();

@@ -66,7 +66,60 @@ ColourDepth depth_of_identity(const TerminalEnv &env, std::string_view term) {
     return ColourDepth::ansi16;
 }
 
+// A hexadecimal text (two digits a byte, as XTGETTCAP writes names and
+// values) as the bytes it stands for, into out; false when it is not one
+// or does not fit.
+bool unhex(std::string_view text, char *out, std::size_t size) {
+    if (text.size() % 2 != 0 || text.size() / 2 >= size) return false;
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = digit(text[i]), low = digit(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        *out++ = static_cast<char>(high * 16 + low);
+    }
+    *out = '\0';
+    return true;
+}
+
+// What one capability of an answer ("name" or "name=value", in hex) tells.
+ColourDepth depth_of_capability(std::string_view item) {
+    const std::size_t equals = item.find('=');
+    char name[16], value[16];
+    if (!unhex(item.substr(0, equals), name, sizeof name)) return ColourDepth::mono;
+    if (std::string_view(name) == "RGB") return ColourDepth::truecolor;
+    if (std::string_view(name) != "colors" || equals == std::string_view::npos ||
+        !unhex(item.substr(equals + 1), value, sizeof value))
+        return ColourDepth::mono;
+    const long colours = std::strtol(value, nullptr, 10);
+    if (colours >= 1L << 24) return ColourDepth::truecolor;
+    return colours >= 256 ? ColourDepth::ansi256 : ColourDepth::mono;
+}
+
 } // namespace
+
+Multiplexer multiplexer_named(std::string_view name) {
+    if (name.starts_with("tmux")) return Multiplexer::tmux;
+    if (name == "screen" || name == "SCREEN") return Multiplexer::gnu_screen;
+    return Multiplexer::none;
+}
+
+Multiplexer terminal_multiplexer(const TerminalEnv &env) {
+    const std::string_view term = env.term ? env.term : "";
+    const bool screen_term = term.starts_with("screen");
+    if (!screen_term && !term.starts_with("tmux")) return Multiplexer::none;
+    const bool tmux = set(env.tmux) || set(env.tmux_pane);
+    const bool gnu_screen = set(env.sty) || set(env.window);
+    if (tmux && gnu_screen && env.ancestor != Multiplexer::none) return env.ancestor;
+    if (tmux && gnu_screen) return screen_term ? Multiplexer::gnu_screen : Multiplexer::tmux;
+    if (tmux) return Multiplexer::tmux;
+    if (gnu_screen) return Multiplexer::gnu_screen;
+    return screen_term ? Multiplexer::gnu_screen : Multiplexer::tmux;
+}
 
 TerminalCaps terminal_caps(const TerminalEnv &env) {
     TerminalCaps caps;
@@ -82,7 +135,8 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
     if (term.empty()) caps.cursor_style = false;
     // tmux calls itself screen by default but passes DECSCUSR on and shows
     // 24-bit colour (or the nearest of 256).
-    if (set(env.tmux) && (term.starts_with("screen") || term.starts_with("tmux"))) {
+    const Multiplexer multiplexer = terminal_multiplexer(env);
+    if (multiplexer == Multiplexer::tmux) {
         caps.cursor_style = true;
         most = ColourDepth::truecolor;
     }
@@ -98,22 +152,46 @@ TerminalCaps terminal_caps(const TerminalEnv &env) {
     ColourDepth asked = rgb      ? ColourDepth::truecolor
                         : has256 ? ColourDepth::ansi256
                                  : ColourDepth::ansi16;
-    const bool multiplexed =
-        set(env.tmux) || set(env.sty) || term.starts_with("screen") || term.starts_with("tmux");
+    const bool multiplexed = set(env.tmux) || set(env.sty) || multiplexer != Multiplexer::none;
     if (!multiplexed) asked = std::max(asked, depth_of_identity(env, term));
     if (set(env.no_color))
         caps.depth = ColourDepth::mono;
     else
         caps.depth = std::min(most, asked);
+    caps.ask_colours =
+        !multiplexed && caps.depth == ColourDepth::ansi16 && term.starts_with("xterm");
 
     caps.xterm_meta = set(env.xterm_version) && term.starts_with("xterm");
     // GNU screen, with mouse reports on, holds a lone Esc until the next
-    // key comes (4.9 does): Esc would seem dead there, so it is left out;
-    // tmux, which also calls itself screen, is not.
-    const bool gnu_screen = term.starts_with("screen") && !set(env.tmux);
-    caps.mouse =
-        reports_mouse(term) && !gnu_screen && !(env.mouse && std::string_view(env.mouse) == "0");
+    // key comes (4.9 does): Esc would seem dead there, so it is left out.
+    // tmux passes a program's mouse modes on to the terminal it runs in, so
+    // a tmux inside GNU screen would switch them on in screen all the same:
+    // wherever GNU screen's variables tell it is around, no mouse.
+    const bool gnu_screen_around =
+        multiplexer == Multiplexer::gnu_screen || set(env.sty) || set(env.window);
+    caps.mouse = reports_mouse(term) && !gnu_screen_around &&
+                 !(env.mouse && std::string_view(env.mouse) == "0");
     return caps;
+}
+
+std::string_view terminal_query_bytes() {
+    // XTGETTCAP of "colors", then of "RGB", each on its own so that a
+    // terminal which knows one and not the other answers the one it knows;
+    // then DA1.
+    return "\x1bP+q636f6c6f7273\x1b\\\x1bP+q524742\x1b\\\x1b[c";
+}
+
+ColourDepth depth_from_capability_reply(std::string_view reply, ColourDepth depth) {
+    // "1+r" answers for capabilities the terminal has, "0+r" for none.
+    if (!reply.starts_with("1+r")) return depth;
+    reply.remove_prefix(3);
+    while (!reply.empty()) {
+        const std::size_t end = reply.find(';');
+        depth = std::max(depth, depth_of_capability(reply.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        reply.remove_prefix(end + 1);
+    }
+    return depth;
 }
 
 bool terminal_shows_screen(const TerminalEnv &env, bool stdout_tty, std::string *why) {

@@ -62,12 +62,39 @@ const TermColour term_colours[16] = {
     colour(15, 0xFF, 0xFF, 0xFF), // F white
 };
 
+namespace {
+
+// The pairs of the colour scheme that the 16 colours of common terminals
+// (xterm's, VTE's Tango, PuTTY's) show with less contrast than the PC did,
+// or than 3:1, and the colours sent for them instead. Columns: PC
+// foreground, background, then the foreground and background sent.
+struct Readable {
+    std::uint8_t fg, bg;
+    std::uint8_t new_fg, new_bg;
+};
+
+constexpr Readable readable_in_16[] = {
+    {0xE, 0x7, 0x4, 0x7}, // yellow on light grey, the bar's hot letter: red
+    {0xF, 0x7, 0x8, 0x7}, // white on light grey, the credit line: dark grey
+    {0xF, 0x3, 0xF, 0x1}, // white on cyan, the key-help keys: on blue
+    {0x8, 0x0, 0x9, 0x0}, // dark grey on black, shadows: light blue
+};
+
+} // namespace
+
 Rendition rendition_for(std::uint8_t attr, ColourDepth depth) {
     Rendition r = attribute_look(attr, depth == ColourDepth::mono);
     if (depth == ColourDepth::ansi8) {
         r.bold = (r.fg & 0x08) != 0;
         r.fg = static_cast<std::uint8_t>(r.fg & 0x07);
     }
+    if (depth == ColourDepth::ansi16)
+        for (const Readable &pair : readable_in_16)
+            if (r.fg == pair.fg && r.bg == pair.bg) {
+                r.fg = pair.new_fg;
+                r.bg = pair.new_bg;
+                break;
+            }
     return r;
 }
 

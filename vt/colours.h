@@ -40,7 +40,10 @@ extern const TermColour term_colours[16];
 // (0-7) and bold stands for its intensity bit.
 using Rendition = AttributeLook;
 
-// The rendition of PC attribute attr at the given depth. The Linux console
+// The rendition of PC attribute attr at the given depth. In 16 colours the
+// terminal's own palette shows the colours, and four pairs of the scheme
+// come out too faint there: they are sent in other colours of the 16 that
+// keep them readable (listed in docs/terminals.md). The Linux console
 // takes the bright colours 90-97 as bold and the colour, and a later 30-37
 // leaves the bold on, so there a bright foreground is sent as bold and
 // turned off with 22 (ansi8). Mono follows the

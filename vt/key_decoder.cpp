@@ -170,6 +170,10 @@ void KeyDecoder::reset() {
     in_paste_ = false;
 }
 
+bool KeyDecoder::in_reply() const {
+    return (state_ == State::string && !empty_) || (state_ == State::csi && private_ != 0);
+}
+
 void KeyDecoder::release_held(DecodedKeys &out) {
     if (!has_held_) return;
     out.keys[out.count++] = held_;
@@ -280,6 +284,9 @@ void KeyDecoder::start_sequence(State state, std::uint8_t introducer) {
     sub_ = false;
     string_escape_ = false;
     sgr_mouse_ = false;
+    private_ = 0;
+    reply_size_ = 0;
+    reply_long_ = false;
     nparams_ = 0;
     value_ = 0;
     has_value_ = false;
@@ -312,6 +319,7 @@ void KeyDecoder::csi(std::uint8_t byte, DecodedKeys &out) {
         sgr_mouse_ = true;
     } else if (byte >= 0x3C && byte <= 0x3F) {
         junk_ = true; // private parameters: replies, not keys
+        if (first) private_ = byte;
     } else if (byte == '$' && (has_value_ || nparams_ > 0)) {
         finish('[', byte, out); // rxvt's Shift form, CSI n $
     } else if (byte >= 0x20 && byte <= 0x2F) {
@@ -350,12 +358,21 @@ void KeyDecoder::string(std::uint8_t byte, DecodedKeys &out) {
     // A string ends with BEL or ST (ESC \); another ESC starts afresh.
     if (byte == 0x07 || (string_escape_ && byte == '\\')) {
         to_ground();
+        const std::string_view text = reply_text();
+        if (introducer_ == 'P' && !reply_long_ &&
+            (text.starts_with("1+r") || text.starts_with("0+r")))
+            out.reply = TerminalReply::capability;
     } else if (string_escape_ && byte != ESC) {
         to_ground();
         state_ = State::escape;
         escape(byte, out);
     } else {
         string_escape_ = byte == ESC;
+        if (string_escape_ || introducer_ != 'P') return;
+        if (reply_size_ < sizeof reply_)
+            reply_[reply_size_++] = static_cast<char>(byte);
+        else
+            reply_long_ = true;
     }
 }
 
@@ -382,7 +399,11 @@ void KeyDecoder::finish(char introducer, std::uint8_t final, DecodedKeys &out) {
             params_[nparams_++] = value_;
     }
     to_ground();
-    if (junk_) return;
+    if (junk_) {
+        if (introducer == '[' && private_ == '?' && final == 'c')
+            out.reply = TerminalReply::device_attributes;
+        return;
+    }
     if (introducer == '[' && finish_mouse(final, out)) return;
     if (sgr_mouse_) return;
     const std::uint32_t number = nparams_ > 0 ? params_[0] : 0;

@@ -10,8 +10,10 @@
 // text between the brackets of a bracketed paste (ESC [ 200 ~ and ESC [ 201
 // ~) comes marked as pasted. Escape sequences it does not know, and
 // malformed ones, are read to their end and dropped; terminal strings (OSC,
-// DCS, APC) likewise. A sequence may arrive in pieces: the decoder keeps its
-// place between calls.
+// DCS, APC) likewise. Two answers of the terminal are told apart from the
+// rest: primary device attributes (ESC [ ? ... c) and XTGETTCAP's (ESC P 1
+// + r ... or ESC P 0 + r ..., whose text is kept). A sequence may arrive in
+// pieces: the decoder keeps its place between calls.
 //
 // Pure and small: no allocation, no clock, no descriptor, constant memory
 // whatever comes in. The caller keeps time: when pending() is true and no
@@ -24,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace vantorel {
 
@@ -40,12 +43,20 @@ struct MouseReport {
     bool release = false;
 };
 
+// An answer of the terminal that a byte completed.
+enum class TerminalReply : std::uint8_t {
+    none,
+    device_attributes, // ESC [ ? ... c, the answer to ESC [ c
+    capability,        // an XTGETTCAP answer: its text is reply_text()
+};
+
 struct DecodedKeys {
     PcKey keys[2] = {};
     int count = 0;
     bool pasted = false;    // the keys came between the brackets of a paste (and are marked so)
     bool has_mouse = false; // the byte ended a mouse report, in mouse
     MouseReport mouse;
+    TerminalReply reply = TerminalReply::none;
 };
 
 class KeyDecoder {
@@ -61,6 +72,17 @@ class KeyDecoder {
     // True when the bytes taken so far could still grow into a longer
     // sequence, so they wait for more.
     bool pending() const { return state_ != State::ground || has_held_; }
+
+    // True when what is pending can only be an answer of the terminal, not
+    // a key: a string past its introducer, a CSI with a private marker.
+    bool in_reply() const;
+
+    // The text of the latest capability answer (what came between ESC P
+    // and the string's end), up to REPLY_TEXT_SIZE bytes; an answer longer
+    // than that is no capability answer.
+    std::string_view reply_text() const { return {reply_, reply_size_}; }
+
+    static constexpr std::size_t REPLY_TEXT_SIZE = 48;
 
     // No byte came in time: what is pending is ended as it stands. ESC gives
     // Esc (ESC ESC two of them); ESC followed by only [ O ] P or _ gives
@@ -109,6 +131,7 @@ class KeyDecoder {
     bool sub_ = false;            // inside a ':' subparameter, whose digits are skipped
     bool sgr_mouse_ = false;      // the sequence began ESC [ <, as an SGR mouse report does
     bool string_escape_ = false;  // string: ESC seen, a '\' ends it
+    std::uint8_t private_ = 0; // the CSI began with this private marker ('?', '>', '='): an answer
     int nparams_ = 0;
     std::uint32_t params_[MAX_PARAMS] = {};
     std::uint32_t value_ = 0;
@@ -121,6 +144,9 @@ class KeyDecoder {
     bool in_paste_ = false;
     int x10_left_ = 0; // bytes of an X10 mouse report still to come
     std::uint8_t x10_bytes_[3] = {};
+    char reply_[REPLY_TEXT_SIZE] = {}; // the text of the DCS string being read
+    std::size_t reply_size_ = 0;
+    bool reply_long_ = false; // it ran past reply_
 };
 
 } // namespace vantorel

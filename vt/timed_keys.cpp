@@ -1,6 +1,8 @@
 // The Esc delay counted from the bytes' arrival.
 #include "vt/timed_keys.h"
 
+#include <algorithm>
+
 namespace vantorel {
 namespace {
 
@@ -11,6 +13,7 @@ void append(KeyBatch &batch, const DecodedKeys &keys) {
         batch.has_mouse = true;
         batch.mouse = keys.mouse;
     }
+    if (keys.reply != TerminalReply::none) batch.reply = keys.reply;
 }
 
 } // namespace
@@ -24,13 +27,15 @@ KeyBatch TimedKeys::feed(std::uint8_t byte, std::int64_t arrival_us) {
 
 KeyBatch TimedKeys::expire(std::int64_t now_us) {
     KeyBatch batch;
-    if (decoder_.pending() && now_us >= last_arrival_us_ + esc_delay_us_)
-        append(batch, decoder_.expire());
+    if (decoder_.pending() && now_us >= deadline()) append(batch, decoder_.expire());
     return batch;
 }
 
 std::int64_t TimedKeys::deadline() const {
-    return decoder_.pending() ? last_arrival_us_ + esc_delay_us_ : -1;
+    if (!decoder_.pending()) return -1;
+    const std::int64_t gap =
+        decoder_.in_reply() ? std::max(REPLY_GAP_US, esc_delay_us_) : esc_delay_us_;
+    return std::max(last_arrival_us_ + gap, replies_until_us_);
 }
 
 } // namespace vantorel

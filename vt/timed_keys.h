@@ -5,6 +5,13 @@
 // say) stay two keys. The caller stamps each byte with its arrival time and
 // asks, as time passes, for what the delay has completed. Pure: the times
 // are the caller's.
+//
+// The terminal's answers are never keys, however they come: an answer
+// already begun (a string, a CSI with a private marker) waits for its end
+// up to REPLY_GAP_US after its latest byte (or the Esc delay, if longer);
+// and while
+// answers are awaited (expect_replies_until), nothing pending completes
+// before then, so an answer whose ESC came alone is still read whole.
 #pragma once
 
 #include "vt/key_decoder.h"
@@ -20,10 +27,13 @@ struct KeyBatch {
     int count = 0;
     bool has_mouse = false; // the byte ended a mouse report, after the keys
     MouseReport mouse;
+    TerminalReply reply = TerminalReply::none; // the byte ended an answer of the terminal
 };
 
 class TimedKeys {
   public:
+    static constexpr std::int64_t REPLY_GAP_US = 1'000'000;
+
     explicit TimedKeys(std::int64_t esc_delay_us) : esc_delay_us_(esc_delay_us) {}
 
     void set_encoding(Encoding encoding) { decoder_.set_encoding(encoding); }
@@ -41,10 +51,17 @@ class TimedKeys {
     // pending.
     std::int64_t deadline() const;
 
+    // Answers of the terminal are awaited until until_us (0: none are).
+    void expect_replies_until(std::int64_t until_us) { replies_until_us_ = until_us; }
+
+    // The text of the latest capability answer (KeyDecoder::reply_text).
+    std::string_view reply_text() const { return decoder_.reply_text(); }
+
   private:
     KeyDecoder decoder_;
     std::int64_t esc_delay_us_;
     std::int64_t last_arrival_us_ = 0;
+    std::int64_t replies_until_us_ = 0;
 };
 
 } // namespace vantorel

@@ -3,6 +3,7 @@
 #include "platform/posix/terminal_driver.h"
 
 #include "platform/platform.h"
+#include "platform/posix/ancestors.h"
 #include "platform/posix/signals.h"
 #include "platform/posix/tables/linux_keys.h"
 #include "platform/posix/terminal_encoding.h"
@@ -66,6 +67,11 @@ TerminalEnv terminal_env_from_process() {
     env.term_program = std::getenv("TERM_PROGRAM");
     env.wt_session = std::getenv("WT_SESSION");
     env.mouse = std::getenv("VANTOREL_MOUSE");
+    env.tmux_pane = std::getenv("TMUX_PANE");
+    env.window = std::getenv("WINDOW");
+    // Only one multiplexer inside the other leaves both sets of variables.
+    if ((env.tmux || env.tmux_pane) && (env.sty || env.window))
+        env.ancestor = nearest_multiplexer_ancestor();
     return env;
 }
 
@@ -109,15 +115,21 @@ int console_held_keys(int fd) {
 
 TerminalDriver::TerminalDriver() : ClockedDriver(platform_monotonic_us, platform_time_of_day_us) {}
 
+TerminalDriver::TerminalDriver(int terminal_fd, Microseconds monotonic_us,
+                               Microseconds time_of_day_us)
+    : ClockedDriver(monotonic_us, time_of_day_us), given_fd_(terminal_fd) {}
+
 TerminalDriver::~TerminalDriver() {
     close();
+    if (given_fd_ >= 0) ::close(given_fd_);
 }
 
 bool TerminalDriver::open(std::string *error) {
     if (fd_ >= 0) return true;
     const TerminalEnv env = terminal_env_from_process();
     if (!terminal_shows_screen(env, isatty(STDOUT_FILENO) == 1, error)) return false;
-    fd_ = open_terminal();
+    fd_ = given_fd_ >= 0 ? given_fd_ : open_terminal();
+    given_fd_ = -1;
     if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -137,25 +149,66 @@ bool TerminalDriver::open(std::string *error) {
     caps_ = terminal_caps(env);
     caps_.mouse = caps_.mouse && pointer_wanted;
     linux_console_ = console_held_keys(fd_) >= 0;
-    const Encoding encoding = terminal_encoding();
-    presenter_ = ConsolePresenter(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding});
+    encoding_ = terminal_encoding();
+    make_presenter();
     restart_clock();
     keys_ = TimedKeys(esc_delay_from_env());
-    keys_.set_encoding(encoding);
+    keys_.set_encoding(encoding_);
+    // Room for a whole first frame, kept for every frame after it.
     frame_.reserve(16 * 1024);
 
     restore_ = terminal_leave_bytes(caps_);
     terminal_signals::arm(fd_, wake_write_, saved_, restore_.data(), restore_.size());
     std::atexit([] { terminal_signals::restore_now(true); });
     engage();
+    // Not on the Linux console, which may call itself an xterm but answers
+    // nothing of the kind.
+    if (caps_.ask_colours && !linux_console_) ask_colours();
     return true;
+}
+
+void TerminalDriver::make_presenter() {
+    presenter_.emplace(RendererOptions{caps_.depth, caps_.cursor_style, true, encoding_});
+}
+
+// Asks, and reads what comes until the fence's answer or FENCE_WAIT_US on
+// the driver's clock; the first frame follows. Keys typed meanwhile wait in
+// the queue.
+void TerminalDriver::ask_colours() {
+    frame_ += terminal_query_bytes();
+    write_frame();
+    asked_ = true;
+    const std::int64_t sent = now_us();
+    keys_.expect_replies_until(sent + REPLIES_AWAITED_US);
+    const std::int64_t end = sent + FENCE_WAIT_US;
+    for (std::int64_t now = sent; !fence_seen_ && now < end; now = now_us()) {
+        decode_buffered();
+        wait_for_terminal(now, end);
+    }
+}
+
+// An answer to the question of ask_colours: a capability may raise the
+// colours (and the whole screen is sent again in them); the fence ends the
+// wait for answers.
+void TerminalDriver::take_reply(const KeyBatch &keys) {
+    if (!asked_) return;
+    if (keys.reply == TerminalReply::device_attributes) {
+        fence_seen_ = true;
+        keys_.expect_replies_until(0);
+    } else if (keys.reply == TerminalReply::capability) {
+        const ColourDepth depth = depth_from_capability_reply(keys_.reply_text(), caps_.depth);
+        if (depth == caps_.depth) return;
+        caps_.depth = depth;
+        make_presenter();
+        query_size();
+    }
 }
 
 void TerminalDriver::engage() {
     if (engaged_) return;
     raw_ = raw_modes(saved_);
     tcsetattr(fd_, TCSANOW, &raw_);
-    frame_ = terminal_enter_bytes(caps_);
+    frame_ += terminal_enter_bytes(caps_);
     engaged_ = true;
     terminal_signals::set_engaged(true);
     query_size();
@@ -198,9 +251,9 @@ void TerminalDriver::gone() {
 void TerminalDriver::query_size() {
     winsize size{};
     if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0)
-        presenter_.resize(size.ws_col, size.ws_row);
+        presenter_->resize(size.ws_col, size.ws_row);
     else
-        presenter_.resize(CON_COLUMNS, CON_ROWS);
+        presenter_->resize(CON_COLUMNS, CON_ROWS);
 }
 
 void TerminalDriver::resume() {
@@ -215,7 +268,7 @@ void TerminalDriver::present(std::string_view extra) {
     if (terminal_signals::take_stopped()) resume();
     if (!engaged_) return;
     frame_.clear();
-    presenter_.present(frame_);
+    presenter_->present(frame_);
     frame_ += extra;
     write_frame();
 }
@@ -266,6 +319,7 @@ void TerminalDriver::tone(std::uint16_t, std::uint16_t ms) {
 // A mouse report becomes the pointer event it stands for, at the screen's
 // cell under it; one off the screen is none.
 void TerminalDriver::push(const KeyBatch &keys) {
+    take_reply(keys);
     bool refused = false;
     for (int i = 0; i < keys.count; ++i) {
         const PcKey key =
@@ -281,7 +335,7 @@ void TerminalDriver::push(const KeyBatch &keys) {
         con_pointer_push(event);
     }
     if (refused) {
-        frame_ = "\a";
+        frame_ += '\a';
         write_frame();
     }
 }
@@ -343,7 +397,7 @@ void TerminalDriver::handle_wake() {
             resume();
         } else {
             tcsetattr(fd_, TCSANOW, &raw_);
-            presenter_.invalidate();
+            presenter_->invalidate();
         }
     }
     if (resized) query_size();

@@ -8,6 +8,12 @@
 // sleeps in poll() until input, the clock tick the program's idle routine
 // waits for, the end of the Esc delay or a signal.
 //
+// Where the environment does not tell the terminal's colours, the driver
+// asks the terminal once as it opens (terminal_query_bytes) and waits up to
+// FENCE_WAIT_US on its clock for the answer that ends the others; keys
+// typed meanwhile are kept. An answer that comes later still changes the
+// colours, and no answer ever becomes keys.
+//
 // The terminal is put back as it was by close(), by the destructor, at
 // exit, and from the handlers of the signals that end or stop the process.
 #pragma once
@@ -19,6 +25,7 @@
 #include "vt/timed_keys.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -27,7 +34,15 @@ namespace vantorel {
 
 class TerminalDriver final : public ClockedDriver {
   public:
+    static constexpr std::int64_t FENCE_WAIT_US = 100'000;
+    // How long after asking the answers are awaited at most: until the
+    // fence has come, or this has passed, an Esc waits for what may follow.
+    static constexpr std::int64_t REPLIES_AWAITED_US = 2'000'000;
+
     TerminalDriver();
+    // On the terminal fd (which the driver takes and closes) and on the
+    // given clocks instead of the process's terminal and the platform's.
+    TerminalDriver(int terminal_fd, Microseconds monotonic_us, Microseconds time_of_day_us);
     ~TerminalDriver() override;
     TerminalDriver(const TerminalDriver &) = delete;
     TerminalDriver &operator=(const TerminalDriver &) = delete;
@@ -54,6 +69,9 @@ class TerminalDriver final : public ClockedDriver {
 
   private:
     void engage();
+    void ask_colours();
+    void take_reply(const KeyBatch &keys);
+    void make_presenter();
     void disengage(bool write_screen);
     void resume();
     void present(std::string_view extra = {});
@@ -67,13 +85,20 @@ class TerminalDriver final : public ClockedDriver {
     [[noreturn]] void gone();
 
     int fd_ = -1;
+    int given_fd_ = -1; // the terminal given to the constructor, until open()
     int wake_read_ = -1;
     int wake_write_ = -1;
     bool engaged_ = false;
     termios saved_{};
     termios raw_{};
     TerminalCaps caps_{};
-    ConsolePresenter presenter_{RendererOptions{}};
+    Encoding encoding_ = Encoding::utf8;
+    // Made in place once the terminal is known, and again when an answer
+    // changes its colours: never built aside and copied, as it holds a
+    // copy of the whole screen.
+    std::optional<ConsolePresenter> presenter_;
+    bool asked_ = false;      // the colours were asked for
+    bool fence_seen_ = false; // and the answer that ends the others came
     TimedKeys keys_{25'000};
     ClickCounter clicks_;
     std::string frame_;
