@@ -131,8 +131,10 @@ void edit_pilot(const char *file_name) {
     }
     menu_main();
     if (!save_question(file)) return;
+    // The file written, as the disk names it: a name matched regardless of
+    // case, or the file named on the command line, is not the typed one.
     char note[NOTE_W + 1];
-    std::snprintf(note, sizeof note, "%s.plt saved", pilot_name);
+    std::snprintf(note, sizeof note, "%s saved", cp437_file_name(file.looked_for(), false).c_str());
     show_note(note);
     note_shown = true;
 }

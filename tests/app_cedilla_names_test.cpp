@@ -57,7 +57,10 @@ TEST_F(CedillaNames, TypedCCedillaOpensThePilotInEitherCaseAndSavesIntoThatFile)
         });
         keys({'S', 'K'});
         leave_and_answer('Y');
-        at([] { EXPECT_EQ(text(4, 8, 23, 1), "      Ç.plt saved      "); });
+        // The note names the file written: the one found regardless of
+        // case, unless the folder ignores case and opened the name typed.
+        const std::string written = std::filesystem::exists(utf8_path(CAPITAL)) ? CAPITAL : name;
+        at([written] { EXPECT_EQ(text(4, 8, 23, 1), "      " + written + " saved      "); });
         keys({KEY_ESC});
         run_editor();
         EXPECT_EQ(read_file(utf8_path(name)), killed(record));

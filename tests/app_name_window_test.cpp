@@ -6,6 +6,7 @@
 // the platform's real calls for the files themselves.
 #include "support/editor_test.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,13 @@ TEST_F(NameWindow, EnterAfterTabOpensTheCompletedPilot) {
     at([] { EXPECT_EQ(text(10, 11, 23, 1), "     Status Change     "); });
     keys({'S', 'K'});
     leave_and_answer('Y');
+    // The note names the file written, found regardless of case (a folder
+    // that ignores case opens the name typed).
+    const bool case_blind = std::filesystem::exists("DEMO.plt");
+    at([case_blind] {
+        EXPECT_EQ(text(4, 8, 23, 1),
+                  case_blind ? "    DEMO.plt saved     " : "    demo.plt saved     ");
+    });
     keys({KEY_ESC});
     run_editor();
     pilot_status.set(record, 2);

@@ -283,14 +283,14 @@ TEST_F(WineTmux, CtrlCUnderTheNoticeQuits) {
 
 // Ç typed in the pane reaches the program as wine's console makes it of
 // the terminal's C3h 87h: code 128, which opens ç.plt, and the save goes
-// into that file.
+// into that file (which Windows opened by the name typed, Ç.plt).
 TEST_F(WineTmux, CCedillaTypedOpensItsPilotAndTheSaveGoesIntoIt) {
     const std::string make = "'" + binary_dir + "/make_pilot' '" + dir_;
     ASSERT_EQ(std::system((make + "/ç.plt'").c_str()), 0);
     ASSERT_EQ(std::system((make + "/want.bin' pilot_status=2").c_str()), 0);
     start_exe();
     ASSERT_TRUE(ready()) << screen();
-    edit_and_save_c_cedilla();
+    edit_and_save_c_cedilla("Ç.plt saved");
     keys("Escape");
     expect_ended("1");
     EXPECT_EQ(read_file(dir_ + "/ç.plt"), read_file(dir_ + "/want.bin"));

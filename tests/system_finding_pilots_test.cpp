@@ -100,14 +100,14 @@ TEST_F(Tmux, ThePilotFileNamedIsThatFileNotItsTwinInAnotherCase) {
 }
 
 // Ç typed in a UTF-8 terminal opens ç.plt and the save goes into that
-// file; Tab's list shows it as Ç.
+// file, which the note names; Tab's list shows it as Ç.
 TEST_F(Tmux, CCedillaTypedOpensItsPilotAndTabListsIt) {
     make_pilot(dir_ + "/ç.plt");
     const std::string other = make_pilot(dir_ + "/DEMO.plt");
     const std::string want = make_pilot(dir_ + "/want.bin", "pilot_status=2");
     start("vantorel");
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
-    edit_and_save_c_cedilla();
+    edit_and_save_c_cedilla("ç.plt saved");
     // A blank over the name and Tab: every pilot, in the list.
     keys("Space Tab");
     ASSERT_TRUE(wait_for("Pilots")) << screen();

@@ -167,8 +167,8 @@ class Tmux : public ::testing::Test {
 
     // Ç typed (C3h 87h, which the key decoder makes code 128) opens the
     // pilot of that name; its status becomes Killed and Y saves it, and the
-    // name window shows the saved note.
-    void edit_and_save_c_cedilla() {
+    // name window shows the saved note, which names the file written.
+    void edit_and_save_c_cedilla(const std::string &saved_note) {
         keys("-l 'Ç'");
         ASSERT_TRUE(wait_for("Pilot Name: Ç ")) << screen();
         keys("Enter");
@@ -177,7 +177,7 @@ class Tmux : public ::testing::Test {
         keys("Escape");
         ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
         keys("y");
-        ASSERT_TRUE(wait_for("Ç.plt saved")) << screen();
+        ASSERT_TRUE(wait_for(saved_note)) << screen();
     }
 
     void expect_terminal_given_back(const std::string &status) {

@@ -31,7 +31,7 @@ class Names(PageCase):
         self.keys(["s", "k", "Escape"], "Save Changes To Pilot?")
         self.answer_save("y")
         self.assertEqual(self.tab.next_download(), (SMALL, sample_pilot("pilot_status=2")))
-        self.assertTrue(self.wait_text("\u00c7.plt saved"), self.screen())
+        self.assertTrue(self.wait_text("\u00e7.plt saved"), self.screen())
 
     def test_tab_lists_c_cedilla_once_and_opens_it(self):
         self.give_files({SMALL: sample_pilot(), "DEMO.plt": sample_pilot(),
