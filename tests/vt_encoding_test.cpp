@@ -108,8 +108,12 @@ TEST(Encoding, TheLocalesNameGivesUtf8OrAsciiOrLeavesItToTheSystem) {
         {{nullptr, nullptr, "en_US.UTF-8x"}, system},
         {{nullptr, nullptr, "en_US.UTF"}, system},
         {{nullptr, nullptr, "en_US."}, system},
-        {{nullptr, nullptr, "UTF-8"}, system},
         {{nullptr, nullptr, "c"}, system},
+        // A codeset alone, as macOS sends LC_CTYPE over ssh.
+        {{nullptr, "UTF-8", nullptr}, utf8},
+        {{nullptr, "utf8", "C"}, utf8},
+        {{nullptr, nullptr, "UTF-8@euro"}, utf8},
+        {{nullptr, nullptr, "ISO-8859-1"}, system},
     };
     const auto shown = [](const char *value) {
         return value ? "\"" + std::string(value) + "\"" : std::string("unset");

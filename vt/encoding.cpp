@@ -122,9 +122,10 @@ std::optional<Encoding> encoding_for_locale_name(const LocaleVariables &variable
     }
     const std::string_view name = chosen;
     if (name.empty() || name == "C" || name == "POSIX") return Encoding::ascii;
+    // A name of a codeset alone is one too: macOS sends LC_CTYPE=UTF-8 over
+    // ssh.
     const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos) return std::nullopt;
-    std::string_view codeset = name.substr(dot + 1);
+    std::string_view codeset = dot == std::string_view::npos ? name : name.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
     if (same_letters(codeset, "utf-8") || same_letters(codeset, "utf8")) return Encoding::utf8;
     return std::nullopt;

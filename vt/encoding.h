@@ -37,7 +37,8 @@ struct LocaleVariables {
 // program without locale files must read it. The name is LC_ALL, else
 // LC_CTYPE, else LANG, the first of them set and not empty. A codeset of
 // "UTF-8" or "utf8" in any case (what follows the name's '.', up to an
-// '@') is UTF-8; "C", "POSIX" or no name at all is ASCII. For any other
+// '@'; the whole name, up to an '@', where it has no '.') is UTF-8; "C",
+// "POSIX" or no name at all is ASCII. For any other
 // name nothing: only the system's locale of that name can tell (the
 // codeset nl_langinfo gives where setlocale takes the name, else ASCII).
 std::optional<Encoding> encoding_for_locale_name(const LocaleVariables &variables);
