@@ -123,7 +123,8 @@ TEST(WindowsZip, HoldsTheProgramAndItsTextsWithCrLfLineEnds) {
 // zip byte for byte, entry by entry, and the program in it with no time
 // and a valid checksum. What is not committed is not in the clones. Each
 // is built as a newcomer builds it: nothing of the make that runs the test
-// (WERROR=ON under CI, which builds elsewhere) reaches it.
+// reaches it (its variables are in the environment too, and under CI
+// WERROR=ON would build elsewhere).
 TEST(WindowsZip, TwoCleanClonesMakeTheSameZip) {
     if (auto why = missing_programs({"git", "make", "unzip"})) GTEST_SKIP() << *why;
     const std::string source = VANTOREL_SOURCE_DIR;
@@ -147,8 +148,8 @@ TEST(WindowsZip, TwoCleanClonesMakeTheSameZip) {
         const std::string said =
             shell("git clone -q '" + source + "' '" + build.tree + "' 2>&1 && cd '" + build.tree +
                   "' && (" + build.setting +
-                  "env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make dist-windows JOBS=" + jobs +
-                  ") >make.log 2>&1; echo status $?; tail -20 make.log");
+                  "env -i PATH=\"$PATH\" HOME=\"$HOME\" ${TZ:+TZ=\"$TZ\"} make dist-windows JOBS=" +
+                  jobs + ") >make.log 2>&1; echo status $?; tail -20 make.log");
         ASSERT_TRUE(said.starts_with("status 0\n")) << build.tree << ":\n" << said;
         zips.push_back(read_file(build.tree + "/build-windows/" + zip_name));
         ASSERT_FALSE(zips.back().empty()) << build.tree;
