@@ -102,7 +102,7 @@ test-windows-run:
 	if [ ! -f "$(WINDOWS_PREFIX)/system.reg" ]; then \
 		echo "test-windows: making the wine prefix $(WINDOWS_PREFIX)"; \
 		wineboot -i </dev/null >/dev/null 2>&1; fi; \
-	trap 'wineserver -k </dev/null >/dev/null 2>&1; wineserver -w </dev/null >/dev/null 2>&1 || true' EXIT; \
+	trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; wineserver -w </dev/null >/dev/null 2>&1 || true' EXIT; \
 	wineserver -p </dev/null >/dev/null 2>&1 || true; \
 	for try in 1 2; do \
 		"$(WINE)" cmd /c exit </dev/null >$(WINDOWS_BUILD)/wine-start.log 2>&1 && break; \
