@@ -311,8 +311,12 @@ def first_paints(engine, urls, loads):
 
 
 def process_cpu(pid):
-    """CPU seconds used so far by process pid, all its threads."""
-    fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
+    """CPU seconds used so far by process pid, all its threads; None once it
+    has ended."""
+    try:
+        fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
@@ -372,8 +376,17 @@ def idle(engine, urls, seconds):
         groups = [renderers(engine, browser) for browser in browsers]
 
         def used():
-            return [(task_time(engine, tab), sum(process_cpu(pid) for pid in group))
+            return [(task_time(engine, tab), {pid: process_cpu(pid) for pid in group})
                     for tab, group in zip(tabs, groups)]
+
+        def per_minute(now, then, elapsed):
+            """Task time and CPU per minute between the readings then and
+            now; the CPU of the renderers alive at both (Firefox may end a
+            content process it kept in reserve)."""
+            (task, cpu), (task_then, cpu_then) = now, then
+            alive = [pid for pid in cpu if cpu[pid] is not None and cpu_then.get(pid) is not None]
+            return [None if task is None else (task - task_then) * 60 / elapsed,
+                    sum(cpu[pid] - cpu_then[pid] for pid in alive) * 60 / elapsed]
 
         wakes, steps = editor.evaluate("[page.stats.wakes, steps]")
         before, begun = used(), time.monotonic()
@@ -381,9 +394,8 @@ def idle(engine, urls, seconds):
         elapsed = time.monotonic() - begun
         after = used()
         wakes_now, steps_now = editor.evaluate("[page.stats.wakes, steps]")
-        per_minute = [[None if a is None else (a - b) * 60 / elapsed for a, b in zip(now, then)]
-                      for now, then in zip(after, before)]
-        return per_minute, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
+        figures = [per_minute(now, then, elapsed) for now, then in zip(after, before)]
+        return figures, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
     finally:
         for browser in browsers:
             browser.close()
