@@ -152,7 +152,9 @@ const page = {
     rows[y - 1] = {text: String.fromCharCode.apply(null, text), attr: attrs[0]};
     drawRow(y - 1);
   },
-  frame() { frames++; },
+  frame() {
+    if (!frames++) window.firstFrame = performance.now();
+  },
   tone() {},
   ended() {},
   files: {
@@ -196,6 +198,10 @@ new MutationObserver(() => steps++).observe(page.screen.rows[3],
                                             { childList: true, subtree: true });"""
 
 FIRST_PAINT = "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime"
+# The program's first frame handed to the page, in ms after navigation
+# (true but no number where the page runs no program).
+FIRST_FRAME = ("window.page ? page.stats.firstFrame : "
+               "window.firstFrame !== undefined ? firstFrame : true")
 
 
 def kb(size):
@@ -295,7 +301,9 @@ def first_visit(engine, folder, address, ready):
 
 def first_paints(engine, urls, loads):
     """First contentful paint of each of urls, in ms after navigation, over
-    loads cold loads each, the urls taking turns."""
+    loads cold loads each, the urls taking turns; and with each, the time
+    of the program's first frame where the page runs the program (else
+    None): a first paint before it shows the page without the screen."""
     browser = DRIVERS[engine].Browser()
     try:
         paints = [[] for _ in urls]
@@ -303,7 +311,8 @@ def first_paints(engine, urls, loads):
             for url, kept in zip(urls, paints):
                 tab = browser.tab()
                 tab.open(url)
-                kept.append(tab.wait_for(FIRST_PAINT))
+                paint = tab.wait_for(FIRST_PAINT)
+                kept.append((paint, tab.wait_for(FIRST_FRAME)))
                 tab.close()
         return paints
     finally:
@@ -457,12 +466,24 @@ def figures(engine, args, dist, folder, weights):
     try:
         page_url = page_server.url + "index.html"
         urls = [page_url] + [reference_server.url + name for name, _ in REFERENCES]
-        paints = first_paints(engine, urls, args.loads)
+        loads = first_paints(engine, urls, args.loads)
+        paints = [[paint for paint, _ in kept] for kept in loads]
         medians = [statistics.median(p) for p in paints]
         rows.append(["first contentful paint, median of %d cold loads (ms)" % args.loads,
                      spread(paints[0], "%.1f")] +
                     [(spread(p, "%.1f"), ratio(medians[0], m))
                      for p, m in zip(paints[1:], medians[1:])])
+
+        def program(kept):
+            frames = [frame for _, frame in kept]
+            early = sum(1 for paint, frame in kept if paint < frame)
+            return "%s; first paint before it in %d of %d" % (spread(frames, "%.1f"), early,
+                                                              len(kept))
+
+        rows.append(["the program's first frame (ms after navigation)", program(loads[0])] +
+                    [None] * (len(REFERENCES) - 1) +
+                    [(program(loads[-1]), ratio(statistics.median(f for _, f in loads[0]),
+                                                statistics.median(f for _, f in loads[-1])))])
         runs = [idle(engine, urls, args.idle) for _ in range(args.runs)]
         names = ["main thread's task time (s per minute)",
                  "CPU of the renderers (CPU-s per minute)"]
