@@ -200,7 +200,7 @@ new MutationObserver(() => steps++).observe(page.screen.rows[3],
 FIRST_PAINT = "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime"
 # The program's first frame handed to the page, in ms after navigation
 # (true but no number where the page runs no program).
-FIRST_FRAME = ("window.page ? page.stats.firstFrame : "
+FIRST_FRAME = ("typeof page === 'object' && page.stats ? page.stats.firstFrame : "
                "window.firstFrame !== undefined ? firstFrame : true")
 
 
