@@ -9,9 +9,15 @@ the program's size that does nothing (a custom section holding the
 program's own bytes, so that it weighs what they weigh, gzipped too), and
 draws one row of 80 cells on a canvas, once at the start and again at the
 credit line's cadence and at each key, in the browser's own monospace font:
-no web font, nothing else in the page. Each figure is measured for the
-page and the reference in turns (loads and keys interleaved, idle side by
-side at the same time), so that both meet the machine in the same state:
+no web font, nothing else in the page. Two more show what of the rest a
+page with this font and this program cannot avoid: the same with the
+page's font (its row drawn once the font is in), and one that runs the
+program itself (its module and glue, its rows drawn each as one rectangle
+and one text in that font once it is in, its sleeps timers), with nothing
+of the page around it. Each figure is measured for the page and the
+references in turns (loads and keys interleaved, idle side by side at the
+same time), so that all meet the machine in the same state; key to frame
+against the least page alone:
 
 - the bytes of a first visit, gzipped as a host sends them (the page's from
   a host that gives the files' times, the service worker's included);
@@ -33,6 +39,7 @@ import argparse
 import gzip
 import os
 import pathlib
+import shutil
 import statistics
 import sys
 import tempfile
@@ -57,9 +64,11 @@ CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 # second.
 STEP_MS = 2000 / 18.2065
 
+# The least page, and the same with the page's font: its row is drawn once
+# the font is in, as the page draws its glyphs.
 REFERENCE = """<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>reference</title>
-<style>html, body { margin: 0; background: #202020; } canvas { display: block; }</style>
+<style>html, body { margin: 0; background: #202020; } canvas { display: block; }FONT_FACE</style>
 </head><body><canvas id="row"></canvas><script>
 "use strict";
 WebAssembly.compileStreaming(fetch("reference.wasm"))
@@ -70,7 +79,6 @@ canvas.width = 80 * cell;
 canvas.height = high;
 canvas.style.width = 80 * cell / ratio + "px";
 const g = canvas.getContext("2d");
-g.font = 20 * ratio + "px monospace";
 const line = " ".repeat(80) + "Created by : the credit line that scrolls through its box" +
     " ".repeat(80);
 let at = 0;
@@ -83,14 +91,93 @@ function draw() {
   at = (at + 1) % (line.length - 80);
   frames++;
 }
-draw();
-setInterval(draw, STEP_MS);
-addEventListener("keydown", (event) => {
-  event.preventDefault();
+function start(family) {
+  g.font = 20 * ratio + "px " + family;
   draw();
-});
+  setInterval(draw, STEP_MS);
+  addEventListener("keydown", (event) => {
+    event.preventDefault();
+    draw();
+  });
+}
+START
 </script></body></html>
 """
+FONT_FACE = ("@font-face { font-family: VantorelMono; src: url(DejaVuSansMono.ttf); "
+             "font-display: block; }")
+PLAIN_START = "start(\"monospace\");"
+FONT_START = ("document.fonts.load(\"16px VantorelMono\")"
+              ".then(() => start(\"VantorelMono, monospace\"));")
+
+# The least page that runs the program itself, with the page's font: the
+# program's own module and its glue, started at once, its rows drawn once
+# the font is in, each as one rectangle and one text in the colours of its
+# first cell, its sleeps timers; no key, no file, nothing else in the page.
+PROGRAM_REFERENCE = """<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>reference with the program</title>
+<style>html, body { margin: 0; background: #202020; } canvas { display: block; }FONT_FACE</style>
+</head><body><canvas id="rows"></canvas><script>
+"use strict";
+const canvas = document.getElementById("rows");
+const ratio = devicePixelRatio, cell = 12 * ratio, high = 23 * ratio;
+canvas.width = 80 * cell;
+canvas.height = 25 * high;
+canvas.style.width = 80 * cell / ratio + "px";
+const g = canvas.getContext("2d");
+const colours = ["#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500",
+                 "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff",
+                 "#ffff55", "#ffffff"];
+const rows = [];
+let fontIn = false;
+window.frames = 0;
+function drawRow(y) {
+  const row = rows[y];
+  if (!row || !fontIn) return;
+  g.fillStyle = colours[(row.attr >> 4) & 7];
+  g.fillRect(0, y * high, canvas.width, high);
+  g.fillStyle = colours[row.attr & 15];
+  g.fillText(row.text, 0, y * high + 17 * ratio);
+}
+document.fonts.load("16px VantorelMono").then(() => {
+  fontIn = true;
+  g.font = 20 * ratio + "px VantorelMono, monospace";
+  for (let y = 0; y < 25; y++) drawRow(y);
+});
+const page = {
+  listed: [],
+  learnKeys() {},
+  takeKey() { return -1; },
+  sleep(ms, keysEndIt, wakeUp) { setTimeout(wakeUp, Math.max(0, Math.ceil(ms))); },
+  paintRow(y, text, attrs) {
+    rows[y - 1] = {text: String.fromCharCode.apply(null, text), attr: attrs[0]};
+    drawRow(y - 1);
+  },
+  frame() {
+    if (!frames++) window.firstFrame = performance.now();
+  },
+  tone() {},
+  ended() {},
+  files: {
+    error: "",
+    list(all, done) { done([]); },
+    where() { return ""; },
+    open(name, done) { done(-1); },
+    mayWrite(name, done) { done(-1); },
+  },
+};
+</script><script src="vantorel.js"></script><script>
+createVantorel({page, instantiateWasm(imports, receive) {
+  WebAssembly.instantiateStreaming(fetch("vantorel.wasm"), imports)
+      .then((result) => receive(result.instance, result.module));
+  return {};
+}});
+</script></body></html>
+"""
+
+# The references by file, as their tables name them.
+REFERENCES = [("reference.html", "the reference"),
+              ("font-reference.html", "the reference with the font"),
+              ("program-reference.html", "the reference with the font and the program")]
 
 # Timestamps of each keydown: at its start (a capturing listener, which
 # runs before the page's), and after the next paint.
@@ -111,6 +198,10 @@ new MutationObserver(() => steps++).observe(page.screen.rows[3],
                                             { childList: true, subtree: true });"""
 
 FIRST_PAINT = "(performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime"
+# The program's first frame handed to the page, in ms after navigation
+# (true but no number where the page runs no program).
+FIRST_FRAME = ("typeof page === 'object' && page.stats ? page.stats.firstFrame : "
+               "window.firstFrame !== undefined ? firstFrame : true")
 
 
 def kb(size):
@@ -141,11 +232,31 @@ def idle_module(program):
             program[:payload])
 
 
-def write_reference(folder, dist):
+def write_references(folder, dist, build):
+    """Writes the references into folder, with the files they load; the
+    gzipped bytes of a first visit to each, in the order of REFERENCES."""
     module = idle_module((dist / "vantorel.wasm").read_bytes())
     (folder / "reference.wasm").write_bytes(module)
-    (folder / "reference.html").write_text(REFERENCE.replace("STEP_MS", repr(STEP_MS)))
-    return module
+    font = "DejaVuSansMono.ttf"
+    shutil.copy(dist / font, folder / font)
+    shutil.copy(dist / "vantorel.wasm", folder / "vantorel.wasm")
+    shutil.copy(build / "vantorel.js", folder / "vantorel.js")
+    step = repr(STEP_MS)
+    pages = {
+        "reference.html": (REFERENCE.replace("FONT_FACE", "").replace("START", PLAIN_START),
+                           ["reference.wasm"]),
+        "font-reference.html": (REFERENCE.replace("FONT_FACE", FONT_FACE)
+                                .replace("START", FONT_START), ["reference.wasm", font]),
+        "program-reference.html": (PROGRAM_REFERENCE.replace("FONT_FACE", FONT_FACE),
+                                   ["vantorel.js", "vantorel.wasm", font]),
+    }
+    weights = []
+    for name, _ in REFERENCES:
+        text, loads = pages[name]
+        (folder / name).write_text(text.replace("STEP_MS", step))
+        weights.append((sum(gzipped((folder / f).read_bytes()) for f in [name] + loads),
+                        1 + len(loads)))
+    return weights
 
 
 def sizes(dist, build):
@@ -190,7 +301,9 @@ def first_visit(engine, folder, address, ready):
 
 def first_paints(engine, urls, loads):
     """First contentful paint of each of urls, in ms after navigation, over
-    loads cold loads each, the urls taking turns."""
+    loads cold loads each, the urls taking turns; and with each, the time
+    of the program's first frame where the page runs the program (else
+    None): a first paint before it shows the page without the screen."""
     browser = DRIVERS[engine].Browser()
     try:
         paints = [[] for _ in urls]
@@ -198,7 +311,8 @@ def first_paints(engine, urls, loads):
             for url, kept in zip(urls, paints):
                 tab = browser.tab()
                 tab.open(url)
-                kept.append(tab.wait_for(FIRST_PAINT))
+                paint = tab.wait_for(FIRST_PAINT)
+                kept.append((paint, tab.wait_for(FIRST_FRAME)))
                 tab.close()
         return paints
     finally:
@@ -206,8 +320,12 @@ def first_paints(engine, urls, loads):
 
 
 def process_cpu(pid):
-    """CPU seconds used so far by process pid, all its threads."""
-    fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
+    """CPU seconds used so far by process pid, all its threads; None once it
+    has ended."""
+    try:
+        fields = pathlib.Path("/proc/%d/stat" % pid).read_text().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
@@ -267,8 +385,17 @@ def idle(engine, urls, seconds):
         groups = [renderers(engine, browser) for browser in browsers]
 
         def used():
-            return [(task_time(engine, tab), sum(process_cpu(pid) for pid in group))
+            return [(task_time(engine, tab), {pid: process_cpu(pid) for pid in group})
                     for tab, group in zip(tabs, groups)]
+
+        def per_minute(now, then, elapsed):
+            """Task time and CPU per minute between the readings then and
+            now; the CPU of the renderers alive at both (Firefox may end a
+            content process it kept in reserve)."""
+            (task, cpu), (task_then, cpu_then) = now, then
+            alive = [pid for pid in cpu if cpu[pid] is not None and cpu_then.get(pid) is not None]
+            return [None if task is None else (task - task_then) * 60 / elapsed,
+                    sum(cpu[pid] - cpu_then[pid] for pid in alive) * 60 / elapsed]
 
         wakes, steps = editor.evaluate("[page.stats.wakes, steps]")
         before, begun = used(), time.monotonic()
@@ -276,9 +403,8 @@ def idle(engine, urls, seconds):
         elapsed = time.monotonic() - begun
         after = used()
         wakes_now, steps_now = editor.evaluate("[page.stats.wakes, steps]")
-        per_minute = [[None if a is None else (a - b) * 60 / elapsed for a, b in zip(now, then)]
-                      for now, then in zip(after, before)]
-        return per_minute, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
+        figures = [per_minute(now, then, elapsed) for now, then in zip(after, before)]
+        return figures, (wakes_now - wakes) / elapsed, (steps_now - steps) / elapsed
     finally:
         for browser in browsers:
             browser.close()
@@ -320,48 +446,68 @@ def ratio(a, b):
     return "%.2f" % (a / b) if a is not None and b else "-"
 
 
-def figures(engine, args, dist, folder, module):
-    """The rows of the engine's table: figure, page, reference, ratio."""
+def spread(values, form):
+    """The median of values with their range, each in form."""
+    return (form + " (" + form + "-" + form + ")") % (statistics.median(values), min(values),
+                                                      max(values))
+
+
+def figures(engine, args, dist, folder, weights):
+    """The rows of the engine's table: the figure, then the page's, then each
+    reference's with the page's ratio to it (None where not measured)."""
     rows = []
     page_bytes, page_asked = first_visit(
         engine, dist, "", "navigator.serviceWorker.ready.then(() => true) && page.stats.frames")
-    reference_bytes = gzipped((folder / "reference.html").read_bytes()) + gzipped(module)
-    rows.append(("bytes of a first visit, gzipped", "%s (%d requests)" % (kb(page_bytes),
-                                                                          page_asked),
-                 "%s (2 requests)" % kb(reference_bytes), ratio(page_bytes, reference_bytes)))
+    rows.append(["bytes of a first visit, gzipped", "%s (%d requests)" % (kb(page_bytes),
+                                                                          page_asked)] +
+                [("%s (%d requests)" % (kb(size), asked), ratio(page_bytes, size))
+                 for size, asked in weights])
     page_server, reference_server = devtools.Server(dist), devtools.Server(folder)
     try:
         page_url = page_server.url + "index.html"
-        reference_url = reference_server.url + "reference.html"
-        paints = first_paints(engine, [page_url, reference_url], args.loads)
+        urls = [page_url] + [reference_server.url + name for name, _ in REFERENCES]
+        loads = first_paints(engine, urls, args.loads)
+        paints = [[paint for paint, _ in kept] for kept in loads]
         medians = [statistics.median(p) for p in paints]
-        rows.append(("first contentful paint, median of %d cold loads (ms)" % args.loads,
-                     "%.1f (%.1f-%.1f)" % (medians[0], min(paints[0]), max(paints[0])),
-                     "%.1f (%.1f-%.1f)" % (medians[1], min(paints[1]), max(paints[1])),
-                     ratio(*medians)))
-        runs = [idle(engine, [page_url, reference_url], args.idle) for _ in range(args.runs)]
+        rows.append(["first contentful paint, median of %d cold loads (ms)" % args.loads,
+                     spread(paints[0], "%.1f")] +
+                    [(spread(p, "%.1f"), ratio(medians[0], m))
+                     for p, m in zip(paints[1:], medians[1:])])
+
+        def program(kept):
+            frames = [frame for _, frame in kept]
+            early = sum(1 for paint, frame in kept if paint < frame)
+            return "%s; first paint before it in %d of %d" % (spread(frames, "%.1f"), early,
+                                                              len(kept))
+
+        rows.append(["the program's first frame (ms after navigation)", program(loads[0])] +
+                    [None] * (len(REFERENCES) - 1) +
+                    [(program(loads[-1]), ratio(statistics.median(f for _, f in loads[0]),
+                                                statistics.median(f for _, f in loads[-1])))])
+        runs = [idle(engine, urls, args.idle) for _ in range(args.runs)]
         names = ["main thread's task time (s per minute)",
                  "CPU of the renderers (CPU-s per minute)"]
         for i, name in enumerate(names):
-            page = [run[0][0][i] for run in runs]
-            reference = [run[0][1][i] for run in runs]
-            if None in page:
+            per_page = [[run[0][n][i] for run in runs] for n in range(len(urls))]
+            if None in per_page[0]:
                 continue
-            rows.append(("idle: " + name + ", median of %d runs" % args.runs,
-                         "%.3f (%.3f-%.3f)" % (statistics.median(page), min(page), max(page)),
-                         "%.3f (%.3f-%.3f)" % (statistics.median(reference), min(reference),
-                                               max(reference)),
-                         ratio(statistics.median(page), statistics.median(reference)) +
-                         " (runs: %s)" % ", ".join(ratio(p, r) for p, r in zip(page, reference))))
-        rows.append(("idle: wake-ups / credit line steps per second",
+            page = statistics.median(per_page[0])
+            rows.append(["idle: " + name + ", median of %d runs" % args.runs,
+                         spread(per_page[0], "%.3f")] +
+                        [(spread(other, "%.3f"), ratio(page, statistics.median(other)) +
+                          " (runs: %s)" % ", ".join(ratio(p, r)
+                                                    for p, r in zip(per_page[0], other)))
+                         for other in per_page[1:]])
+        rows.append(["idle: wake-ups / credit line steps per second",
                      "%.2f / %.2f" % (statistics.median(r[1] for r in runs),
                                       statistics.median(r[2] for r in runs)),
-                     "%.2f" % (1000 / STEP_MS), "-"))
-        page_keys, reference_keys = key_frames(engine, page_url, reference_url, args.keys)
+                     ("%.2f" % (1000 / STEP_MS), "-")] + [None] * (len(REFERENCES) - 1))
+        page_keys, reference_keys = key_frames(engine, page_url, urls[1], args.keys)
         for name, share in (("median", 0.5), ("99th percentile", 0.99)):
             page, reference = percentile(page_keys, share), percentile(reference_keys, share)
-            rows.append(("key to frame, %s of %d keys (ms)" % (name, args.keys),
-                         "%.2f" % page, "%.2f" % reference, ratio(page, reference)))
+            rows.append(["key to frame, %s of %d keys (ms)" % (name, args.keys), "%.2f" % page,
+                         ("%.2f" % reference, ratio(page, reference))] +
+                        [None] * (len(REFERENCES) - 1))
     finally:
         page_server.close()
         reference_server.close()
@@ -387,15 +533,20 @@ def main():
     print("\n".join(sizes(dist, build)))
     with tempfile.TemporaryDirectory(prefix="vantorel-reference-") as scratch:
         folder = pathlib.Path(scratch)
-        module = write_reference(folder, dist)
+        weights = write_references(folder, dist, build)
         for engine in args.engines.split(","):
             started = load()
-            rows = figures(engine, args, dist, folder, module)
+            rows = figures(engine, args, dist, folder, weights)
             print("\n%s, load average %s at the start and %s at the end:\n" % (
                 engine, started, load()))
-            print("| figure | the page | the reference | ratio |\n|---|---|---|---|")
+            print("| figure | the page | " +
+                  " | ".join("%s | ratio" % name for _, name in REFERENCES) + " |")
+            print("|---|---|" + "---|---|" * len(REFERENCES))
             for row in rows:
-                print("| %s | %s | %s | %s |" % row)
+                cells = row[:2]
+                for other in row[2:]:
+                    cells += list(other) if other else ["-", "-"]
+                print("| " + " | ".join(cells) + " |")
     print("\n%d loads, %d runs of %g s idle, %d keys per engine; medians with the range."
           % (args.loads, args.runs, args.idle, args.keys))
 

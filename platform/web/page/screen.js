@@ -93,6 +93,7 @@ function Screen(element) {
   this.row = 0;
   this.fontIn = false; // whether glyphs are drawn (the font has loaded)
   this.patterns = new Map();
+  this.joining = new Map(); // code -> whether its glyph joins others in a text (joins)
   this.blinkTimer = 0;
   this.blinkOff = false;
   // Where the cursor is and how it looks: column and row from 1, scan lines
@@ -148,7 +149,12 @@ Screen.prototype.text = function() {
 
 // Draws the cells from column from to column to (from 0, to not drawn; the
 // whole row without them) of row y (1-25) as they are held, with the cursor
-// where it stands on them; nothing until the screen has a size.
+// where it stands on them; nothing until the screen has a size. The
+// backgrounds go first, a rectangle for each run of one colour, then the
+// glyphs from the left, each run of cells that draw alike at once: the
+// font's glyphs of one colour as one text, a shade or a line across as one
+// rectangle. A step of the credit line is then a few calls to the canvas
+// rather than two or three for each of its cells.
 Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   const shown = this.shown[y - 1];
   if (!this.cell || !shown) return;
@@ -159,7 +165,8 @@ Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   g.beginPath();
   g.rect(from * this.cell, top, (to - from) * this.cell, this.row);
   g.clip();
-  for (let x = from; x < to; x++) this.drawCell(x, top, shown.text.charCodeAt(x), shown.attrs[x]);
+  for (let x = from; x < to;) x = this.drawBackground(shown.attrs, x, to, top);
+  for (let x = from; x < to;) x = this.drawGlyphs(shown, x, from, to, top);
   const c = this.cursor;
   if (c.shown && c.y === y) {
     const from = top + Math.round(c.first * this.row / 8);
@@ -171,31 +178,105 @@ Screen.prototype.drawRow = function(y, from = 0, to = COLUMNS) {
   g.restore();
 };
 
-// One cell of column x (from 0) of the row whose top is top: its
-// background, then its glyph in its foreground.
-Screen.prototype.drawCell = function(x, top, code, attr) {
-  const g = this.context;
-  const left = x * this.cell;
-  this.paint(PC_COLOURS[(attr >> 4) & 7]);
-  g.fillRect(left, top, this.cell, this.row);
-  if (code === 0x20 || code === 0xa0 || (attr & 0x80 && this.blinkOff)) return;
+// The background of the cell at column x (from 0) of the row whose top is
+// top, and of the cells after it, before column to, of the same colour.
+// Returns the column after them.
+Screen.prototype.drawBackground = function(attrs, x, to, top) {
+  const bg = (attrs[x] >> 4) & 7;
+  let end = x + 1;
+  while (end < to && ((attrs[end] >> 4) & 7) === bg) end++;
+  this.paint(PC_COLOURS[bg]);
+  this.context.fillRect(x * this.cell, top, (end - x) * this.cell, this.row);
+  return end;
+};
+
+// Whether a cell shows no glyph: a blank, or a blinking one while it is off.
+Screen.prototype.blank = function(code, attr) {
+  return code === 0x20 || code === 0xa0 || (attr & 0x80 && this.blinkOff);
+};
+
+// The glyph of the cell at column x (from 0) of shown, a row whose top is
+// top drawn from column from, with those of the cells after it, before
+// column to, that draw with it. Returns the column after them.
+Screen.prototype.drawGlyphs = function(shown, x, from, to, top) {
+  const code = shown.text.charCodeAt(x), attr = shown.attrs[x];
+  if (this.blank(code, attr)) return x + 1;
   const fg = attr & 15;
   const arms = LINE_ARMS.get(code);
   const block = BLOCKS.get(code);
   const shade = SHADES.get(code);
-  this.paint(shade ? this.pattern(shade, fg) : PC_COLOURS[fg]);
+  if (arms || block || shade) {
+    // Shades, blocks the width of the cell and lines across continue from
+    // cell to cell, so a run of one of them is drawn as one.
+    let end = x + 1;
+    if (shade || (block ? block[0] === 0 && block[2] === 2 : !arms[0] && !arms[2])) {
+      while (end < to && shown.text.charCodeAt(end) === code && (shown.attrs[end] & 15) === fg &&
+             !this.blank(code, shown.attrs[end]))
+        end++;
+    }
+    this.paint(shade ? this.pattern(shade, fg) : PC_COLOURS[fg]);
+    this.drawShape(x * this.cell, top, (end - x) * this.cell, arms, block);
+    return end;
+  }
+  if (!this.fontIn) return x + 1;
+  this.paint(PC_COLOURS[fg]);
+  if (!this.joins(code)) return this.drawAlone(code, x, from, top);
+  let end = x + 1, last = x + 1;
+  while (end < to && end - x < this.runCells) {
+    const next = shown.text.charCodeAt(end), nextAttr = shown.attrs[end];
+    if (next === 0x20 || next === 0xa0) {
+      end++;
+    } else if ((nextAttr & 15) === fg && !this.blank(next, nextAttr) && this.joins(next)) {
+      last = ++end;
+    } else {
+      break;
+    }
+  }
+  this.context.fillText(shown.text.slice(x, last), x * this.cell, top + this.baseline);
+  return last;
+};
+
+// A glyph of the font drawn on its own in the cell at column x, cut at the
+// cell's right edge: drawn cell by cell, the next cell's background would
+// cover what reaches past it. Returns the column after it.
+Screen.prototype.drawAlone = function(code, x, from, top) {
+  const g = this.context;
+  g.save();
+  g.beginPath();
+  g.rect(from * this.cell, top, (x + 1 - from) * this.cell, this.row);
+  g.clip();
+  g.fillText(String.fromCharCode(code), x * this.cell, top + this.baseline);
+  g.restore();
+  return x + 1;
+};
+
+// Whether code is a glyph of the font that may be drawn in a text with
+// others: not one drawn on the cell's grid, its advance the cell, its ink
+// keeping to the cell's right edge. Measured once a glyph at each size.
+Screen.prototype.joins = function(code) {
+  let joins = this.joining.get(code);
+  if (joins === undefined) {
+    const box = this.context.measureText(String.fromCharCode(code));
+    joins = !LINE_ARMS.has(code) && !BLOCKS.has(code) && !SHADES.has(code) &&
+        Math.abs(box.width - this.cell) < 0.01 && box.actualBoundingBoxRight <= box.width;
+    this.joining.set(code, joins);
+  }
+  return joins;
+};
+
+// A line glyph (its arms), a block, or else a shade, over width from left,
+// top: a cell, or a run of like cells where they continue across.
+Screen.prototype.drawShape = function(left, top, width, arms, block) {
   if (arms) {
-    this.drawLines(left, top, arms);
+    this.drawLines(left, top, arms, width);
   } else if (block) {
     const across = (half) => Math.floor(half * this.cell / 2);
     const down = (half) => Math.floor(half * this.row / 2);
-    g.fillRect(
-        left + across(block[0]), top + down(block[1]), across(block[2]) - across(block[0]),
-        down(block[3]) - down(block[1]));
-  } else if (shade) {
-    g.fillRect(left, top, this.cell, this.row);
-  } else if (this.fontIn) {
-    g.fillText(String.fromCharCode(code), left, top + this.baseline);
+    this.context.fillRect(
+        left + across(block[0]), top + down(block[1]),
+        width - this.cell + across(block[2]) - across(block[0]), down(block[3]) - down(block[1]));
+  } else {
+    this.context.fillRect(left, top, width, this.row);
   }
 };
 
@@ -208,10 +289,11 @@ Screen.prototype.paint = function(style) {
 };
 
 // The strokes of a line glyph in the cell at left, top, with arms toward
-// the top, right, bottom and left. A single line runs through the middle
-// of the cell; a double line is two strokes, one on either side of where
-// the single one would be, so that single and double lines meet.
-Screen.prototype.drawLines = function(left, top, [up, right, down, leftArm]) {
+// the top, right, bottom and left, its right arm reaching width from left
+// (a cell, or a run of lines across). A single line runs through the
+// middle of the cell; a double line is two strokes, one on either side of
+// where the single one would be, so that single and double lines meet.
+Screen.prototype.drawLines = function(left, top, [up, right, down, leftArm], width) {
   const g = this.context;
   const across = Math.max(1, Math.round(this.cell * LINE_ACROSS)); // a horizontal stroke's height
   const wide = Math.max(1, Math.round(this.cell * LINE_DOWN));     // a vertical stroke's width
@@ -224,7 +306,7 @@ Screen.prototype.drawLines = function(left, top, [up, right, down, leftArm]) {
   }
   for (const side of strokes(right)) {
     const start = 2 * cx + wide - lineReach(side, up, down, cx, wide);
-    g.fillRect(start, cy + side * across, left + this.cell - start, across);
+    g.fillRect(start, cy + side * across, left + width - start, across);
   }
   for (const side of strokes(up)) {
     const end = lineReach(side, leftArm, right, cy, across);
@@ -366,6 +448,14 @@ Screen.prototype.fit = function(box) {
 Screen.prototype.setFont = function() {
   const size = this.cell / glyphWidth;
   this.context.font = size + "px VantorelMono, monospace";
+  this.joining = new Map();
+  // The browser rounds the size it draws at, so a glyph's advance is the
+  // cell give or take a little, which adds up along a text: a text spans
+  // only as many cells as keep its last glyph within 0.06 of a device
+  // pixel of its cell, where the browser puts it on the same fraction of a
+  // pixel (a quarter of one) as it would drawn alone at the cell's edge.
+  const miss = Math.abs(this.context.measureText("\u2588").width - this.cell);
+  this.runCells = miss > 0 ? Math.max(1, Math.floor(0.06 / miss)) : COLUMNS;
   this.context.textBaseline = "alphabetic";
   this.baseline = Math.round((this.row - size * glyphHeight) / 2 + size * glyphAscent);
 };
