@@ -79,7 +79,11 @@ dist-windows-zip:
 # ctest would wait for them. They are stopped at the end, however it ends,
 # and waited for: a server still going away would meet the next run's.
 # A test that fails is run once more: once in some 5,000 starts here, wine
-# ended a test program at once, before its main() had written anything.
+# ended a test program at once, before its main() had written anything
+# ("wine client error:0: recvmsg: Connection reset by peer", seen twice in
+# five rounds of every test beside a busy loop on every core), or failed
+# in the Linux loader's exit after the test had passed ("Inconsistency
+# detected by ld.so: dl-fini.c").
 # So is the first start of wine's services, which failed once in some 40
 # runs beside a busy loop on every core; what wine said goes into the log.
 test-windows:

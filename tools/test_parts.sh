@@ -33,10 +33,15 @@ label() {
 }
 
 # The tests a log reports: ctest's "out of N", GoogleTest's "N tests ... ran"
-# and Python's "Ran N tests", summed.
+# and Python's "Ran N tests", summed. The output ctest shows of a test that
+# failed (and then passed when run again) holds that test's own "1 test
+# ... ran", which ctest's count has already: it is skipped.
 count() {
   awk '
-    / tests failed out of [0-9]+/ { n += $NF; next }
+    / tests failed out of [0-9]+/ { n += $NF; failed_output = 0; next }
+    /Test +#[0-9]+: / { failed_output = /\*\*\*[A-Z]/; next }
+    /^ +Start +[0-9]+: / { failed_output = 0; next }
+    failed_output { next }
     /^\[==========\] [0-9]+ tests? from .* ran\./ { n += $2; next }
     /^Ran [0-9]+ tests?/ { n += $2 }
     END { print n + 0 }' "$1"
