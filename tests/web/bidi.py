@@ -15,14 +15,13 @@ import json
 import os
 import pathlib
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 
 import websocket
 
-from devtools import DEADLINE, PageTab, take_event
+from devtools import DEADLINE, PageTab, end_browser, take_event
 
 FIREFOX = "/usr/bin/firefox-esr"
 
@@ -180,17 +179,7 @@ class Browser:
                 self.socket.close()
             except Exception:
                 pass
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            pass
-        # Whatever of the browser is left, its content processes among them.
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        end_browser(self.process, self.profile)
 
 
 class Tab(PageTab):

@@ -159,17 +159,23 @@ class Browser:
         except Exception:
             pass
         self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            pass
-        # Whatever of the browser is left, its renderers among them.
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        end_browser(self.process, self.profile)
+
+
+def end_browser(process, profile):
+    """Gives a browser that was asked to end a while to do so, then ends
+    whatever of it is left, its content processes among them (the browser
+    leads a process group of its own), and removes its profile."""
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+    shutil.rmtree(profile, ignore_errors=True)
 
 
 # Keys by the name the page's keydown sees: the code and the Windows key
