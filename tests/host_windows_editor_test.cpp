@@ -167,10 +167,7 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
     keys("Down Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     EXPECT_NE(screen().find("Pilot Name: ALPHA"), std::string::npos) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("n");
-    ASSERT_TRUE(wait_for("Pilot Name: ALPHA")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("n", "Pilot Name: ALPHA"));
     keys("Escape");
     expect_ended("1");
 
@@ -186,10 +183,7 @@ TEST_F(WineTmux, TabTheListAndAPilotFileArgumentFindThePilot) {
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     keys("s k");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("y");
-    ASSERT_TRUE(wait_for("DEMO.plt saved")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("y", "DEMO.plt saved"));
     keys("Escape");
     expect_ended("1");
     EXPECT_EQ(read_file(dir_ + "/game/DEMO.plt"), read_file(dir_ + "/want.bin"));

@@ -35,10 +35,7 @@ TEST_F(Tmux, TabCompletesANameAndThePilotListOpensAPilot) {
     keys("Down Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     EXPECT_NE(screen().find("Pilot Name: ALPHA"), std::string::npos) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("n");
-    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("n"));
     keys("Escape");
     expect_terminal_given_back("1");
 }
@@ -131,10 +128,7 @@ TEST_F(Tmux, APilotFileNamedWithCCedillaOnTheCommandLineOpensAtOnce) {
     start("vantorel");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
     EXPECT_NE(screen().find("Pilot Name: Ç "), std::string::npos) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("n");
-    ASSERT_TRUE(wait_for("Pilot Name: Ç ")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("n", "Pilot Name: Ç "));
     keys("Escape");
     expect_terminal_given_back("1");
 }

@@ -82,10 +82,7 @@ TEST_F(Tmux, AnEightyByTwentyFourWindowShowsTheKeyLineAndEveryWindowWhole) {
     EXPECT_TRUE(shown[23].starts_with(key_line)) << shown[23];
     keys("Escape");
     ASSERT_TRUE(wait_gone("Ship    Mission")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("n");
-    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("n"));
     keys("Escape");
     expect_terminal_given_back("1");
 }
@@ -210,10 +207,7 @@ TEST_F(Tmux, AnEscTypedDuringABeepStaysAnEsc) {
         ASSERT_TRUE(wait_gone("Corellian Cross")) << screen();
     }
     EXPECT_TRUE(while_held) << "in five tries the Esc and Up never both came during the beeps";
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("n");
-    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("n"));
     keys("Escape");
     expect_terminal_given_back("1");
 }
@@ -279,10 +273,7 @@ TEST_F(Tmux, ANumberTooWideForItsFieldStaysInsideItAndIsKept) {
     // Enter through every field confirms the form; the file is as it was.
     keys("Enter Enter Enter Enter Enter Enter Enter Enter");
     ASSERT_TRUE(wait_gone("X-Wing - Level:")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("y");
-    ASSERT_TRUE(wait_for("WIDE.plt saved")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("y", "WIDE.plt saved"));
     keys("Escape");
     expect_terminal_given_back("1");
     EXPECT_EQ(read_file(dir_ + "/WIDE.plt"), pilot);
@@ -296,10 +287,7 @@ TEST_F(Tmux, ADirectoryOnTheCommandLineIsWherePilotsAreLookedFor) {
     ASSERT_TRUE(wait_for("Pilot Name:")) << screen();
     keys("D E M O Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("n");
-    ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("n"));
     keys("Escape");
     expect_terminal_given_back("1");
 }

@@ -153,10 +153,7 @@ TEST_F(Tmux, TheSamplePilotIsEditedAndSavedThroughARealTerminal) {
     ASSERT_TRUE(wait_for("X-Wing - Level: 6")) << screen();
     keys("8 Enter C-End Enter");
     ASSERT_TRUE(wait_for("Main Menu")) << screen();
-    keys("Escape");
-    ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-    keys("y");
-    ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+    ASSERT_NO_FATAL_FAILURE(leave_answering("y", "Pilot Name: DEMO"));
     keys("Escape");
     expect_terminal_given_back("1");
     std::string want = before;

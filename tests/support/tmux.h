@@ -129,6 +129,19 @@ class Tmux : public ::testing::Test {
         return wait_until([&] { return screen().find(text) == std::string::npos; });
     }
 
+    // Esc leaves the main menu and answer (y or n) answers the save
+    // question; then waits for shown, or else for the question to go.
+    void leave_answering(const std::string &answer, const std::string &shown = "") {
+        keys("Escape");
+        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
+        keys(answer);
+        if (shown.empty()) {
+            ASSERT_TRUE(wait_gone("Save Changes To Pilot?")) << screen();
+        } else {
+            ASSERT_TRUE(wait_for(shown)) << screen();
+        }
+    }
+
     // From here on, what the program writes to the pane goes into the file
     // output in the test's directory too, byte for byte.
     void record_output() { tmux("pipe-pane -O -t 0 'cat > " + dir_ + "/output'"); }
@@ -158,10 +171,7 @@ class Tmux : public ::testing::Test {
         ASSERT_TRUE(wait_for("Main Menu")) << screen();
         keys("s k");
         ASSERT_TRUE(wait_for("Main Menu")) << screen();
-        keys("Escape");
-        ASSERT_TRUE(wait_for("Save Changes To Pilot?")) << screen();
-        keys("y");
-        ASSERT_TRUE(wait_for("Pilot Name: DEMO")) << screen();
+        ASSERT_NO_FATAL_FAILURE(leave_answering("y", "Pilot Name: DEMO"));
         keys("Escape");
     }
 
